@@ -1,0 +1,109 @@
+#pragma once
+
+#include "FilterOutputStage.h"
+#include "FormantFilter.h"
+#include "MSEGCurveModel.h"
+#include "MSEGEngine.h"
+#include "ModulationManager.h"
+#include "ModulationMatrix.h"
+#include "StereoCombFilter.h"
+#include "TreeListener.h"
+#include "TreeListenerNonParam.h"
+#include "VAMultiModeFilter.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+#include <atomic>
+
+namespace brlg
+{
+
+class QuillmarrowEditor;
+
+// The plug-in's audio processor: one per instance. Owns the parameters, the
+// state-tree children, the four curves with their runtimes, the two filter
+// slots and the modulation matrix and manager, and turns each host block into
+// output: curves, modulation, the two slots in series or in parallel, dry/wet.
+class QuillmarrowAudioProcessor : public juce::AudioProcessor
+{
+public:
+    QuillmarrowAudioProcessor();
+    ~QuillmarrowAudioProcessor() override;
+
+    const juce::String getName() const override { return "Quillmarrow"; }
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    void reset() override { resetFilter (2); }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    // hosts show the single program in a list and expect it to have a name
+    const juce::String getProgramName (int) override { return "Default"; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // Clears the running state of slot 0, slot 1, or both (2). Safe from any
+    // thread: the clearing itself happens at the start of the next block.
+    void resetFilter (int slot);
+    void setFilterType (int slot, int code);
+    void setRouting (int code);
+    int getFilterType (int slot) const { return filterTypes[slot].load (std::memory_order_relaxed); }
+    int getRouting() const { return routingMode.load (std::memory_order_relaxed); }
+    void editorClosed();
+    int getPreparedBlockSize() const { return preparedBlockSize; }
+
+    std::atomic<int> filterTypes[2] { { 10 }, { 90 } };
+    ModulationMatrix modulationMatrix;
+    // declared before the parameter tree, which must not outlive it
+    juce::UndoManager undoManager;
+    juce::AudioProcessorValueTreeState parameters;
+    TreeListenerNonParam miscListener;
+    TreeListenerNonParam filterListener;
+    TreeListener enabledListener;
+    juce::ValueTree miscTree { "misc" }, stringTree { "string" }, filterTree { "filter" };
+    std::atomic<int> routingMode { 2 };
+    MSEGEngine curveEngines[4];
+    MSEGCurveModel curveModels[4];
+    VAMultiModeFilter vaFilters[2];
+    FormantFilter formantFilters[2];
+    StereoCombFilter combFilters[2];
+    FilterOutputStage outputStages[2];
+    QuillmarrowEditor* editor = nullptr;
+    std::atomic<float>* dryWetValue = nullptr;
+    std::atomic<float>* enabledValue = nullptr;
+    juce::AudioBuffer<float> parallelBuffer { 2, 0 };
+    juce::AudioBuffer<float> dryBuffer { 2, 0 };
+    juce::AudioBuffer<float> stereoBuffer { 2, 0 };
+    ModulationManager modulationManager { modulationMatrix };
+
+private:
+    void initNonParameterState();
+    void connectModulationBuffers();
+    void routingChanged (juce::ValueTree& tree, const juce::Identifier& property);
+    void filterTypeChanged (juce::ValueTree& tree, const juce::Identifier& property);
+    void enabledChanged (const juce::String& parameterID, float newValue);
+    void processFilter (int slot, juce::dsp::AudioBlock<float>& block);
+    void processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples, const juce::MidiBuffer& midi);
+    void takeResetRequests();
+    void clearSlot (int slot);
+
+    int preparedBlockSize = 0;
+    // bit 0 asks for slot 0 to be cleared, bit 1 for slot 1
+    std::atomic<int> pendingReset { 0 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuillmarrowAudioProcessor)
+};
+
+juce::String getCurrentDateString();
+
+} // namespace brlg

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ScriptedPlayHead.h"
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <memory>
+
+namespace brlg::host
+{
+
+// One instance of a VST3 bundle, loaded through JUCE's VST3 hosting the way
+// a DAW loads it. Parameters, audio, MIDI, the play head and the state chunk
+// all cross the VST3 interface.
+class HostedPlugin
+{
+public:
+    // Loads the first audio-effect class of the bundle and prepares it.
+    // Returns null and fills error when the bundle cannot be loaded.
+    static std::unique_ptr<HostedPlugin> load (const juce::File& bundle, double sampleRate, int blockSize,
+                                               juce::String& error);
+    ~HostedPlugin();
+
+    juce::AudioPluginInstance& instance() { return *plugin; }
+    const juce::PluginDescription& description() const { return desc; }
+
+    // The plug-in's own parameters as the host lists them (the wrapper's
+    // bypass and hidden MIDI controller parameters left out).
+    juce::Array<juce::AudioProcessorParameter*> ownParameters() const;
+    // by display name, e.g. "Filter1 Frequency"
+    juce::AudioProcessorParameter* parameter (const juce::String& name) const;
+    // sets a normalised value as host automation does
+    bool setNormalised (const juce::String& name, float value);
+
+    void prepare (double sampleRate, int blockSize);
+    // One block through the plug-in; the play head moves on afterwards.
+    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void process (juce::AudioBuffer<float>& buffer);
+
+    // The component state exactly as the plug-in wrote it into the VST3
+    // stream (the framework's private trailer included) and back.
+    juce::MemoryBlock getComponentState();
+    bool setComponentState (const juce::MemoryBlock& state);
+
+    ScriptedPlayHead playHead;
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+
+private:
+    HostedPlugin() = default;
+    juce::PluginDescription desc;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+};
+
+// The bundle under test: $QM_VST3_BUNDLE when set, else the given default.
+juce::File bundleUnderTest (const char* defaultPath);
+
+// Strips the framework's private trailer ("JUCEPrivateData") from a
+// component state, leaving the plug-in's own bytes.
+juce::MemoryBlock stripPrivateData (const juce::MemoryBlock& state);
+
+} // namespace brlg::host
