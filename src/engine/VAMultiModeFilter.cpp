@@ -1,18 +1,254 @@
 #include "VAMultiModeFilter.h"
+#include "CutoffModulation.h"
+
+#include <cmath>
 
 namespace brlg
 {
 
-void VAMultiModeFilter::attach (juce::AudioProcessorValueTreeState&, juce::ValueTree&, const juce::String&) {}
-
-void VAMultiModeFilter::setModulationBuffers (juce::AudioBuffer<float>* frequency, juce::AudioBuffer<float>* resonance)
+namespace
 {
-    frequencyModulation = frequency;
-    resonanceModulation = resonance;
+// The prewarp argument pi * fc / fs reaches the tangent's pole at half the
+// sample rate, where the approximation turns negative and the ladder becomes
+// unstable. Below 44.1 kHz the 20 kHz top of the frequency range lies past
+// that point, so the cutoff used for the coefficients stops just short of it;
+// at 44.1 kHz and above the whole range stays untouched.
+constexpr double maxCutoffRatio = 0.48;
+
+float modulationAt (const juce::AudioBuffer<float>* buffer, int channel, int i) noexcept
+{
+    if (buffer == nullptr || i >= buffer->getNumSamples() || channel >= buffer->getNumChannels())
+        return 0.0f;
+    return buffer->getReadPointer (channel)[i];
+}
+} // namespace
+
+VAMultiModeFilter::~VAMultiModeFilter()
+{
+    if (listenedTree.isValid())
+        listenedTree.removeListener (&typeListener);
 }
 
-void VAMultiModeFilter::prepare (float) {}
-void VAMultiModeFilter::reset() {}
-void VAMultiModeFilter::process (juce::dsp::AudioBlock<float>&) {}
+double VAMultiModeFilter::tanApprox (double t) noexcept
+{
+    const double t2 = t * t;
+    const double t4 = t2 * t2;
+    const double t6 = t4 * t2;
+    return t * (t6 - 378.0 * t4 + 17325.0 * t2 - 135135.0)
+         / (28.0 * t6 - 3150.0 * t4 + 62370.0 * t2 - 135135.0);
+}
+
+void VAMultiModeFilter::attach (juce::AudioProcessorValueTreeState& parameters, juce::ValueTree& filterTree,
+                                const juce::String& number)
+{
+    typeKey = juce::Identifier ("fil" + number + "_type");
+    frequency = parameters.getRawParameterValue ("fil" + number + "_freq");
+    resonance = parameters.getRawParameterValue ("fil" + number + "_res");
+    enabled = parameters.getRawParameterValue ("fil" + number + "_enabled");
+
+    if (listenedTree.isValid())
+        listenedTree.removeListener (&typeListener);
+    listenedTree = filterTree;
+
+    typeListener.callback = [this] (juce::ValueTree& tree, const juce::Identifier& property)
+    {
+        if (property != typeKey)
+            return;
+        type.store (static_cast<int> (tree.getProperty (property)), std::memory_order_relaxed);
+        for (auto& last : lastCutoff)
+            last.store (-1.0f, std::memory_order_relaxed);
+    };
+    listenedTree.addListener (&typeListener);
+}
+
+void VAMultiModeFilter::setType (int code)
+{
+    type.store (code, std::memory_order_relaxed);
+    for (auto& last : lastCutoff)
+        last.store (-1.0f, std::memory_order_relaxed);
+}
+
+void VAMultiModeFilter::setModulationBuffers (juce::AudioBuffer<float>* frequencyBuffer, juce::AudioBuffer<float>* resonanceBuffer)
+{
+    frequencyModulation = frequencyBuffer;
+    resonanceModulation = resonanceBuffer;
+}
+
+void VAMultiModeFilter::prepare (float newSampleRate)
+{
+    if (! (newSampleRate > 0.0f))
+    {
+        // without a usable rate the module passes audio through
+        sampleRate = -1.0f;
+        inverseSampleRate = -1.0f;
+        rampLength = 0;
+        return;
+    }
+
+    sampleRate = newSampleRate;
+    inverseSampleRate = 1.0f / newSampleRate;
+    rampLength = static_cast<int> (std::floor (static_cast<double> (newSampleRate) * 0.01));
+    rampCountdown = 0;
+    rampCurrent = rampTarget;
+    rampStarted = false;
+    for (auto& last : lastCutoff)
+        last.store (-1.0f, std::memory_order_relaxed);
+}
+
+void VAMultiModeFilter::reset()
+{
+    for (auto& stage : stages)
+        stage.reset();
+}
+
+void VAMultiModeFilter::updateControl (int i)
+{
+    // 1. the linear cutoff ramp, advanced by one control interval
+    const float t = frequency->load (std::memory_order_relaxed);
+    if (! rampStarted)
+    {
+        rampCurrent = rampTarget = t;
+        rampCountdown = 0;
+        rampStarted = true;
+    }
+    else if (t != rampTarget)
+    {
+        rampTarget = t;
+        if (rampLength > 0)
+        {
+            rampCountdown = rampLength;
+            rampStep = (t - rampCurrent) / static_cast<float> (rampLength);
+        }
+        else
+        {
+            rampCurrent = t;
+            rampCountdown = 0;
+        }
+    }
+
+    if (rampCountdown > controlInterval)
+    {
+        rampCurrent += static_cast<float> (controlInterval) * rampStep;
+        rampCountdown -= controlInterval;
+    }
+    else
+    {
+        rampCurrent = rampTarget;
+        rampCountdown = 0;
+    }
+
+    // 2. per-channel cutoff and resonance with their modulation
+    const float res = resonance->load (std::memory_order_relaxed);
+    controlEnabled = enabled->load (std::memory_order_relaxed) != 0.0f;
+
+    for (int c = 0; c < 2; ++c)
+    {
+        float fc = rampCurrent;
+        const float m = modulationAt (frequencyModulation, c, i);
+        if (m != 0.0f)
+        {
+            // fmin/fmax also turn a NaN from the modulation into a limit
+            const auto modulated = static_cast<float> (static_cast<double> (rampCurrent) * cutoffModulationRatio (m));
+            fc = std::fmin (std::fmax (modulated, 20.0f), 20000.0f);
+        }
+        cutoff[c] = fc;
+
+        const float k = (res + modulationAt (resonanceModulation, c, i)) * 4.0f;
+        feedback[c] = std::fmin (std::fmax (k, 0.0f), 4.0f);
+
+        displayCutoff[c].store (cutoff[c], std::memory_order_relaxed);
+        displayResonance[c].store (feedback[c] * 0.25f, std::memory_order_relaxed);
+
+        if (controlEnabled
+            && (cutoff[c] != lastCutoff[c].load (std::memory_order_relaxed) || feedback[c] != lastFeedback[c]))
+        {
+            lastCutoff[c].store (cutoff[c], std::memory_order_relaxed);
+            lastFeedback[c] = feedback[c];
+            computeCoefficients (c);
+        }
+    }
+
+    // 3. the output mix of the ladder's taps
+    if (type.load (std::memory_order_relaxed) == 90)
+    {
+        // binomial taps of (1 - H)^4: input, -4 y1, 6 y2, -4 y3, y4
+        mix[0] = 1.0f; mix[1] = -4.0f; mix[2] = 6.0f; mix[3] = -4.0f; mix[4] = 1.0f;
+    }
+    else
+    {
+        mix[0] = 0.0f; mix[1] = 0.0f; mix[2] = 0.0f; mix[3] = 0.0f; mix[4] = 1.0f;
+    }
+}
+
+void VAMultiModeFilter::computeCoefficients (int c) noexcept
+{
+    const double fs = sampleRate;
+    const double T = inverseSampleRate;
+    const double fc = std::fmin (static_cast<double> (cutoff[c]), maxCutoffRatio * fs);
+
+    // bilinear prewarp: wa = (2 / T) tan (wd T / 2), g = wa T / 2
+    const double t = fc * juce::MathConstants<double>::twoPi * T * 0.5;
+    const double g = tanApprox (t) * (2.0 * fs) * T * 0.5;
+    const double G = g / (1.0 + g);
+    const double oneOverOnePlusG = 1.0 / (1.0 + g);
+
+    auto* s = stages + 4 * c;
+    for (int n = 0; n < 4; ++n)
+        s[n].alpha = G;
+
+    // Each stage's state enters the resonance feedback weighted by the gain
+    // of the stages after it: G^3, G^2, G, 1, all over (1 + g).
+    s[0].beta = G * G * G * oneOverOnePlusG;
+    s[1].beta = G * G * oneOverOnePlusG;
+    s[2].beta = G * oneOverOnePlusG;
+    s[3].beta = oneOverOnePlusG;
+
+    const double G4 = G * G * G * G;
+    inputGain[c] = 1.0 / (1.0 + static_cast<double> (feedback[c]) * G4);
+}
+
+void VAMultiModeFilter::processChannel (int c, float* samples, int numSamples) noexcept
+{
+    auto& s0 = stages[4 * c];
+    auto& s1 = stages[4 * c + 1];
+    auto& s2 = stages[4 * c + 2];
+    auto& s3 = stages[4 * c + 3];
+
+    const double k = feedback[c];
+    const double gain = inputGain[c];
+    const double a = mix[0], b = mix[1], cc = mix[2], d = mix[3], e = mix[4];
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const double S = s0.getFeedbackOutput() + s1.getFeedbackOutput() + s2.getFeedbackOutput() + s3.getFeedbackOutput();
+        const double u = (static_cast<double> (samples[n]) - k * S) * gain;
+        const double y1 = s0.process (u);
+        const double y2 = s1.process (y1);
+        const double y3 = s2.process (y2);
+        const double y4 = s3.process (y3);
+        samples[n] = static_cast<float> (a * u + b * y1 + cc * y2 + d * y3 + e * y4);
+    }
+}
+
+void VAMultiModeFilter::process (juce::dsp::AudioBlock<float>& block)
+{
+    if (frequency == nullptr || resonance == nullptr || enabled == nullptr || ! (sampleRate > 0.0f))
+        return;
+
+    const auto numSamples = static_cast<int> (block.getNumSamples());
+    const auto numChannels = juce::jmin (2, static_cast<int> (block.getNumChannels()));
+
+    // the control steps restart at index 0 of every block
+    for (int start = 0; start < numSamples; start += controlInterval)
+    {
+        updateControl (start);
+        if (! controlEnabled)
+            continue;
+
+        const int length = juce::jmin (controlInterval, numSamples - start);
+        for (int c = 0; c < numChannels; ++c)
+            processChannel (c, block.getChannelPointer (static_cast<size_t> (c)) + start, length);
+    }
+}
 
 } // namespace brlg
