@@ -1,0 +1,12 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace brlg
+{
+
+// The embedded text face at the framework's default height; callers set the
+// height they need. The typeface is created once per process.
+juce::Font getCustomFont();
+
+} // namespace brlg
