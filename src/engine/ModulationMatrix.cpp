@@ -1,8 +1,19 @@
 #include "ModulationMatrix.h"
 #include "ModulationCodes.h"
+#include <cmath>
 
 namespace brlg
 {
+
+namespace
+{
+// A gain that is not finite would turn a destination into NaN or inf and from
+// there the filter states; such an amount contributes nothing instead.
+float sanitiseAmount (float amount)
+{
+    return std::isfinite (amount) ? amount : 0.0f;
+}
+}
 
 void ModulationTargetBuffers::setSize (int blockSize)
 {
@@ -88,17 +99,21 @@ std::vector<juce::AudioBuffer<float>*> ModulationMatrix::getDestinationBuffers (
     }
 }
 
-void ModulationMatrix::addConnectionLocked (int source, int destination, float amount)
+void ModulationMatrix::addConnection (int source, int destination, float amount)
 {
+    // built outside the lock; only the append itself keeps the audio thread waiting
     ModulationConnection connection;
-    connection.amount = amount;
+    connection.amount = sanitiseAmount (amount);
     connection.setSource (getSourceBuffers (source), source);
     connection.setDestination (getDestinationBuffers (destination), destination);
+
+    const juce::SpinLock::ScopedLockType sl (lock);
     connections.push_back (std::move (connection));
 }
 
-void ModulationMatrix::removeConnectionLocked (int source, int destination)
+void ModulationMatrix::removeConnection (int source, int destination)
 {
+    const juce::SpinLock::ScopedLockType sl (lock);
     for (auto it = connections.begin(); it != connections.end(); ++it)
     {
         if (it->source == source && it->destination == destination)
@@ -109,34 +124,23 @@ void ModulationMatrix::removeConnectionLocked (int source, int destination)
     }
 }
 
-void ModulationMatrix::setAmountLocked (int source, int destination, float amount)
+void ModulationMatrix::setAmount (int source, int destination, float amount)
 {
+    const juce::SpinLock::ScopedLockType sl (lock);
     for (auto& c : connections)
     {
         if (c.source == source && c.destination == destination)
         {
-            c.amount = amount;
+            c.amount = sanitiseAmount (amount);
             return;
         }
     }
 }
 
-void ModulationMatrix::addConnection (int source, int destination, float amount)
+size_t ModulationMatrix::getNumConnections()
 {
     const juce::SpinLock::ScopedLockType sl (lock);
-    addConnectionLocked (source, destination, amount);
-}
-
-void ModulationMatrix::removeConnection (int source, int destination)
-{
-    const juce::SpinLock::ScopedLockType sl (lock);
-    removeConnectionLocked (source, destination);
-}
-
-void ModulationMatrix::setAmount (int source, int destination, float amount)
-{
-    const juce::SpinLock::ScopedLockType sl (lock);
-    setAmountLocked (source, destination, amount);
+    return connections.size();
 }
 
 void ModulationMatrix::clearConnections()

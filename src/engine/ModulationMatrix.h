@@ -24,7 +24,7 @@ struct ModulationTargetBuffers
 {
     FilterModulationBuffers filters[2];
     CurveModulationBuffers curves[4];
-    // the global dry/wet mix reads this one
+    // read by the processor's dry/wet mix, added to the "dry_wet" parameter
     juce::AudioBuffer<float> dryWet { 2, 0 };
 
     void setSize (int blockSize);
@@ -87,14 +87,7 @@ public:
     void setSourceBuffer (int index, juce::AudioBuffer<float>* buffer) { sources[index] = buffer; }
 
     ModulationTargetBuffers& getTargets() { return targets; }
-    juce::SpinLock& getLock() { return lock; }
-
-    // Unlocked variants for callers that already hold the lock.
-    void addConnectionLocked (int source, int destination, float amount);
-    void removeConnectionLocked (int source, int destination);
-    void setAmountLocked (int source, int destination, float amount);
-    void clearConnectionsLocked() { connections.clear(); }
-    size_t getNumConnectionsLocked() const { return connections.size(); }
+    size_t getNumConnections();
 
 private:
     juce::AudioBuffer<float>* sources[5] {};

@@ -293,13 +293,36 @@ void QuillmarrowAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, 
     }
 
     const float w = dryWetValue->load (std::memory_order_relaxed);
-    const float dryGain = 1.0f - w;
-    for (int ch = 0; ch < 2; ++ch)
+    const auto& dryWetModulation = modulationMatrix.getTargets().dryWet;
+    if (dryWetModulation.hasBeenCleared())
     {
-        auto* out = buffer.getWritePointer (ch, start);
-        const auto* dry = dryBuffer.getReadPointer (ch);
-        for (int i = 0; i < n; ++i)
-            out[i] = w * out[i] + dryGain * dry[i];
+        const float dryGain = 1.0f - w;
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            auto* out = buffer.getWritePointer (ch, start);
+            const auto* dry = dryBuffer.getReadPointer (ch);
+            for (int i = 0; i < n; ++i)
+                out[i] = w * out[i] + dryGain * dry[i];
+        }
+    }
+    else
+    {
+        // A modulated mix moves at the same 32-sample control rate as the
+        // filters: the parameter plus the first modulation value of each step.
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            auto* out = buffer.getWritePointer (ch, start);
+            const auto* dry = dryBuffer.getReadPointer (ch);
+            const auto* mod = dryWetModulation.getReadPointer (ch);
+            for (int step = 0; step < n; step += 32)
+            {
+                const float wet = juce::jlimit (0.0f, 1.0f, w + mod[step]);
+                const float dryGain = 1.0f - wet;
+                const int end = juce::jmin (n, step + 32);
+                for (int i = step; i < end; ++i)
+                    out[i] = wet * out[i] + dryGain * dry[i];
+            }
+        }
     }
 }
 
