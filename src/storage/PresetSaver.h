@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <functional>
+#include <memory>
+
+namespace brlg
+{
+
+class QuillmarrowAudioProcessor;
+class PresetDatabase;
+
+// What the save panel's fields hold.
+struct PresetFields
+{
+    juce::String name, author, comment, category;
+};
+
+// True while the save button must do nothing: the name or the author is
+// empty, or the name cannot name a preset file.
+bool hasMissingField (const PresetFields& fields);
+
+// Saves the current sound as a user preset: remembers the author for the next
+// save, stamps the metadata into the state, writes the preset file (asking
+// before an overwrite) and indexes it. onFinished (written) runs afterwards,
+// also when the user refused the overwrite, for the panel to refresh the
+// browser and close. Returns false (and does nothing) while a field is missing.
+bool savePreset (QuillmarrowAudioProcessor& processor, std::weak_ptr<PresetDatabase> database,
+                 const PresetFields& fields, std::function<void (bool written)> onFinished = {});
+
+} // namespace brlg
