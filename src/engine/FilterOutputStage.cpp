@@ -62,62 +62,65 @@ void FilterOutputStage::process (juce::dsp::AudioBlock<float>& block)
     // pan follows channel 0 of its modulation only: one position for both sides
     const float* panMod = modulationChannel (panModulation, 0, numSamples);
 
-    int c = 0;
-    for (int i = 0; i < numSamples; ++i)
+    // modulation is read once per control interval, parameters every sample
+    for (int c = 0; c < numSamples; c += controlInterval)
     {
-        // modulation is read once per control interval, parameters every sample
-        if (i % controlInterval == 0)
-            c = i;
+        const float driveModL = driveMod[0] != nullptr ? driveMod[0][c] : 0.0f;
+        const float driveModR = driveMod[1] != nullptr ? driveMod[1][c] : 0.0f;
+        const float panModulationValue = panMod != nullptr ? 2.0f * panMod[c] : 0.0f;
+        const float volumeModulationDb[2] { volumeMod[0] != nullptr ? 70.0f * volumeMod[0][c] : 0.0f,
+                                            volumeMod[1] != nullptr ? 70.0f * volumeMod[1][c] : 0.0f };
+        const int end = juce::jmin (numSamples, c + controlInterval);
 
-        // drive, floored at 0 but open above 1 so modulation can push it harder
-        const float driveValue = drive->load (std::memory_order_relaxed);
-        const float dL = std::fmax (driveValue + (driveMod[0] != nullptr ? driveMod[0][c] : 0.0f), 0.0f);
-        const float dR = std::fmax (driveValue + (driveMod[1] != nullptr ? driveMod[1][c] : 0.0f), 0.0f);
-        displayDrive[0].store (dL, std::memory_order_relaxed);
-        displayDrive[1].store (dR, std::memory_order_relaxed);
+        for (int i = c; i < end; ++i)
+        {
+            // drive, floored at 0 but open above 1 so modulation can push it harder
+            const float driveValue = drive->load (std::memory_order_relaxed);
+            const float dL = std::fmax (driveValue + driveModL, 0.0f);
+            const float dR = std::fmax (driveValue + driveModR, 0.0f);
+            displayDrive[0].store (dL, std::memory_order_relaxed);
+            displayDrive[1].store (dR, std::memory_order_relaxed);
 
-        float l = left[i];
-        float r = right[i];
-        if (enabled->load (std::memory_order_relaxed) != 0.0f)
-        {
-            l = driveSample (l, dL);
-            r = driveSample (r, dR);
-        }
-
-        // Cross-feed pan: the side panned away from is moved into the other
-        // one instead of only being attenuated, so nothing is lost at the ends.
-        const float p = std::fmin (std::fmax (pan->load (std::memory_order_relaxed)
-                                                  + 2.0f * (panMod != nullptr ? panMod[c] : 0.0f),
-                                              -1.0f),
-                                   1.0f);
-        displayPan.store (p, std::memory_order_relaxed);
-        if (p > 0.0f)
-        {
-            r = r + p * l;
-            l = l * (1.0f - p);
-        }
-        else if (p < 0.0f)
-        {
-            const float oldR = r;
-            r = r * (1.0f + p);
-            l = l - p * oldR;
-        }
-
-        // Volume: one unit of modulation spans the parameter's 70 dB range;
-        // -55 dB and below is silence.
-        const float volumeValue = volume->load (std::memory_order_relaxed);
-        float* out[2] { left, right };
-        const float panned[2] { l, r };
-        for (int k = 0; k < 2; ++k)
-        {
-            const float v = volumeValue + 70.0f * (volumeMod[k] != nullptr ? volumeMod[k][c] : 0.0f);
-            if (v != lastVolumeDb[k])
+            float l = left[i];
+            float r = right[i];
+            if (enabled->load (std::memory_order_relaxed) != 0.0f)
             {
-                lastVolumeDb[k] = v;
-                gain[k] = v > -55.0f ? std::pow (10.0f, 0.05f * v) : 0.0f;
-                displayVolumeDb[k].store (v, std::memory_order_relaxed);
+                l = driveSample (l, dL);
+                r = driveSample (r, dR);
             }
-            out[k][i] = panned[k] * gain[k];
+
+            // Cross-feed pan: the side panned away from is moved into the other
+            // one instead of only being attenuated, so nothing is lost at the ends.
+            const float p = std::fmin (std::fmax (pan->load (std::memory_order_relaxed) + panModulationValue, -1.0f), 1.0f);
+            displayPan.store (p, std::memory_order_relaxed);
+            if (p > 0.0f)
+            {
+                r = r + p * l;
+                l = l * (1.0f - p);
+            }
+            else if (p < 0.0f)
+            {
+                const float oldR = r;
+                r = r * (1.0f + p);
+                l = l - p * oldR;
+            }
+
+            // Volume: one unit of modulation spans the parameter's 70 dB range;
+            // -55 dB and below is silence.
+            const float volumeValue = volume->load (std::memory_order_relaxed);
+            const float panned[2] { l, r };
+            float* out[2] { left, right };
+            for (int k = 0; k < 2; ++k)
+            {
+                const float v = volumeValue + volumeModulationDb[k];
+                if (v != lastVolumeDb[k])
+                {
+                    lastVolumeDb[k] = v;
+                    gain[k] = v > -55.0f ? std::pow (10.0f, 0.05f * v) : 0.0f;
+                    displayVolumeDb[k].store (v, std::memory_order_relaxed);
+                }
+                out[k][i] = panned[k] * gain[k];
+            }
         }
     }
 }

@@ -207,6 +207,43 @@ void VAMultiModeFilter::computeCoefficients (int c) noexcept
     inputGain[c] = 1.0 / (1.0 + static_cast<double> (feedback[c]) * G4);
 }
 
+void VAMultiModeFilter::processStereo (float* left, float* right, int numSamples) noexcept
+{
+    // Both ladders run in the same loop: each is one long chain of dependent
+    // operations per sample, and two independent chains side by side keep
+    // the processor busy while the other one waits for its results.
+    auto& l0 = stages[0];
+    auto& l1 = stages[1];
+    auto& l2 = stages[2];
+    auto& l3 = stages[3];
+    auto& r0 = stages[4];
+    auto& r1 = stages[5];
+    auto& r2 = stages[6];
+    auto& r3 = stages[7];
+
+    const double kL = feedback[0], kR = feedback[1];
+    const double gainL = inputGain[0], gainR = inputGain[1];
+    const double a = mix[0], b = mix[1], c = mix[2], d = mix[3], e = mix[4];
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const double sL = l0.getFeedbackOutput() + l1.getFeedbackOutput() + l2.getFeedbackOutput() + l3.getFeedbackOutput();
+        const double sR = r0.getFeedbackOutput() + r1.getFeedbackOutput() + r2.getFeedbackOutput() + r3.getFeedbackOutput();
+        const double uL = (static_cast<double> (left[n]) - kL * sL) * gainL;
+        const double uR = (static_cast<double> (right[n]) - kR * sR) * gainR;
+        const double y1L = l0.process (uL);
+        const double y1R = r0.process (uR);
+        const double y2L = l1.process (y1L);
+        const double y2R = r1.process (y1R);
+        const double y3L = l2.process (y2L);
+        const double y3R = r2.process (y2R);
+        const double y4L = l3.process (y3L);
+        const double y4R = r3.process (y3R);
+        left[n] = static_cast<float> (a * uL + b * y1L + c * y2L + d * y3L + e * y4L);
+        right[n] = static_cast<float> (a * uR + b * y1R + c * y2R + d * y3R + e * y4R);
+    }
+}
+
 void VAMultiModeFilter::processChannel (int c, float* samples, int numSamples) noexcept
 {
     auto& s0 = stages[4 * c];
@@ -246,8 +283,10 @@ void VAMultiModeFilter::process (juce::dsp::AudioBlock<float>& block)
             continue;
 
         const int length = juce::jmin (controlInterval, numSamples - start);
-        for (int c = 0; c < numChannels; ++c)
-            processChannel (c, block.getChannelPointer (static_cast<size_t> (c)) + start, length);
+        if (numChannels == 2)
+            processStereo (block.getChannelPointer (0) + start, block.getChannelPointer (1) + start, length);
+        else if (numChannels == 1)
+            processChannel (0, block.getChannelPointer (0) + start, length);
     }
 }
 

@@ -49,6 +49,7 @@ public:
 
 private:
     void computeCoefficients (int channel) noexcept;
+    void processStereo (float* left, float* right, int numSamples) noexcept;
     void processChannel (int channel, float* samples, int numSamples) noexcept;
 
     TreeListenerNonParam typeListener;
