@@ -81,10 +81,18 @@ juce::AudioBuffer<float> runRamp (QuillmarrowAudioProcessor& p, int n)
     p.processBlock (b, midi);
     return b;
 }
+
+// With both slots switched off (and drive, volume and pan at their defaults)
+// every slot passes audio unchanged.
+void switchSlotsOff (QuillmarrowAudioProcessor& p)
+{
+    for (const auto* id : { "fil1_enabled", "fil2_enabled" })
+        p.parameters.getParameter (id)->setValueNotifyingHost (0.0f);
+}
 }
 
-// Until the filter modules land every slot passes audio unchanged, so the
-// routing is visible as the number of copies summed.
+// With transparent slots the routing is visible as the number of copies
+// summed.
 TEST (ProcessorBlocks, RoutingCodesOtherThanTwoAreParallel)
 {
     struct Case { int routing; float factor; };
@@ -92,6 +100,7 @@ TEST (ProcessorBlocks, RoutingCodesOtherThanTwoAreParallel)
     {
         QuillmarrowAudioProcessor p;
         p.prepareToPlay (48000.0, 256);
+        switchSlotsOff (p);
         p.miscTree.setProperty ("routing", c.routing, nullptr);
         for (int n : { 256, 100, 33, 1 })
         {
@@ -109,6 +118,7 @@ TEST (ProcessorBlocks, LongerBlockThanPreparedIsTakenInPieces)
 {
     QuillmarrowAudioProcessor p;
     p.prepareToPlay (48000.0, 64);
+    switchSlotsOff (p);
     p.miscTree.setProperty ("routing", 1, nullptr);
     auto out = runRamp (p, 1000);
     for (int i = 0; i < 1000; ++i)
