@@ -746,8 +746,10 @@ void Artwork::paintBrushButton (juce::Graphics& g, float width, float height, co
 
 void Artwork::paintCurveTab (juce::Graphics& g, float width, float height, int curve, bool selected) const
 {
-    // Tabs open to the right, towards the curve window they select.
-    const juce::Rectangle<float> plate { 0.5f, 0.35f, width - 0.5f, height - 0.7f };
+    // Tabs open to the right, towards the curve window they select. Their
+    // layout elements overlap by one unit, so each plate keeps half a unit
+    // clear at the top and the bottom.
+    const juce::Rectangle<float> plate { 0.5f, 0.55f, width - 0.5f, height - 1.1f };
     const auto accent = Palette::curveLine (curve);
 
     g.setColour (Palette::mainBorders());
@@ -776,7 +778,7 @@ void Artwork::paintCurveTab (juce::Graphics& g, float width, float height, int c
 
 void Artwork::paintStereoTab (juce::Graphics& g, float width, float height) const
 {
-    const juce::Rectangle<float> plate { 0.5f, 0.35f, width - 0.5f, height - 0.7f };
+    const juce::Rectangle<float> plate { 0.5f, 0.55f, width - 0.5f, height - 1.1f };
     const auto accent = Palette::knobsModIndicator2();
 
     g.setColour (Palette::mainBorders());

@@ -155,6 +155,16 @@ juce::String ImageGenerator::run (const juce::File& contactSheet)
         if (e.isNotEmpty())
             return e;
 
+    // the whole editor put together from the images, at 200 %, for a person
+    // judging how the set works as one design
+    juce::Image editor (juce::Image::RGB, 144 * 8, 96 * 8, true);
+    {
+        juce::Graphics g (editor);
+        g.addTransform (juce::AffineTransform::scale (8.0f));
+        slides.paintEditor (g);
+    }
+    slideImages.insert (slideImages.begin(), editor);
+
     contactSheet.deleteFile();
     juce::FileOutputStream out (contactSheet);
 
@@ -200,10 +210,13 @@ juce::Image ImageGenerator::renderContactSheet (const std::vector<juce::Image>& 
         items.push_back ({ image, e.name });
     }
 
-    for (size_t i = 0; i < slideImages.size(); ++i)
+    // the composed editor first, then the slides at a third of their size
+    items.push_back ({ slideImages.front(), "editor composed from the images (200 %)" });
+
+    for (size_t i = 1; i < slideImages.size(); ++i)
         items.push_back ({ slideImages[i].rescaled (TourSlides::width / 3, TourSlides::height / 3,
                                                     juce::Graphics::highResamplingQuality),
-                           "slide" + juce::String ((int) i + 1) });
+                           "slide" + juce::String ((int) i) });
 
     // flow layout
     std::vector<juce::Point<int>> positions;

@@ -35,6 +35,7 @@ public:
     static juce::String fileName (const Entry& entry, int step);
 
 private:
+    // slides: the composed editor, then the six tour slides
     juce::Image renderContactSheet (const std::vector<juce::Image>& atHundred,
                                     const std::vector<juce::Image>& slides) const;
     bool usesText (const juce::String& name) const;

@@ -92,13 +92,13 @@ TourSlides::Slide TourSlides::describe (int index)
 }
 
 float TourSlides::paintText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
-                             float height, juce::Colour colour, bool bold, juce::Justification justification) const
+                             float textHeight, juce::Colour colour, bool bold, juce::Justification justification) const
 {
     juce::AttributedString s;
     s.setJustification (justification);
     s.setWordWrap (juce::AttributedString::byWord);
-    s.setLineSpacing (height * 0.25f);
-    s.append (text, artwork.font (height, bold), colour);
+    s.setLineSpacing (textHeight * 0.25f);
+    s.append (text, artwork.font (textHeight, bold), colour);
 
     juce::TextLayout layout;
     layout.createLayout (s, area.getWidth());

@@ -40,7 +40,7 @@ private:
 
     static Slide describe (int index);
     // wrapped text; returns the height it took
-    float paintText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, float height,
+    float paintText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, float textHeight,
                      juce::Colour colour, bool bold, juce::Justification justification) const;
     void paintKnobAt (juce::Graphics& g, juce::Rectangle<float> element, bool big, float proportion) const;
     void paintImageAt (juce::Graphics& g, const juce::String& name, juce::Rectangle<float> area) const;
