@@ -190,7 +190,6 @@ void VAMultiModeFilter::computeCoefficients (int c) noexcept
     const double t = fc * juce::MathConstants<double>::twoPi * T * 0.5;
     const double g = tanApprox (t) * (2.0 * fs) * T * 0.5;
     const double G = g / (1.0 + g);
-    const double oneOverOnePlusG = 1.0 / (1.0 + g);
 
     auto* s = stages + 4 * c;
     for (int n = 0; n < 4; ++n)
@@ -198,10 +197,10 @@ void VAMultiModeFilter::computeCoefficients (int c) noexcept
 
     // Each stage's state enters the resonance feedback weighted by the gain
     // of the stages after it: G^3, G^2, G, 1, all over (1 + g).
-    s[0].beta = G * G * G * oneOverOnePlusG;
-    s[1].beta = G * G * oneOverOnePlusG;
-    s[2].beta = G * oneOverOnePlusG;
-    s[3].beta = oneOverOnePlusG;
+    s[0].beta = G * G * G / (1.0 + g);
+    s[1].beta = G * G / (1.0 + g);
+    s[2].beta = G / (1.0 + g);
+    s[3].beta = 1.0 / (1.0 + g);
 
     const double G4 = G * G * G * G;
     inputGain[c] = 1.0 / (1.0 + static_cast<double> (feedback[c]) * G4);

@@ -277,10 +277,17 @@ TEST (VAMultiModeFilter, SwitchedOffSlotPassesAudioAndKeepsDisplaying)
     EXPECT_TRUE (identical (buffer, input));
     EXPECT_NEAR (f.filter.getDisplayCutoff (0).load(), 500.0f, 0.01f);
 
-    // switched back on, it filters again
+    // switched back on, it filters with coefficients for the cutoff it now
+    // has, exactly like a slot that was on all along
     f.set ("fil1_enabled", 1.0f);
-    f.process (buffer);
-    EXPECT_FALSE (identical (buffer, input));
+    auto next = noise (2048, 10);
+    f.process (next);
+
+    LadderFixture reference;
+    reference.set ("fil1_freq", 500.0f);
+    auto expected = noise (2048, 10);
+    reference.process (expected);
+    EXPECT_TRUE (identical (next, expected));
 }
 
 // reset empties the ladders: after it, silence in gives silence out at once.
