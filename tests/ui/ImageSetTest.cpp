@@ -1,5 +1,7 @@
 #include "storage/Resources.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 
@@ -196,6 +198,65 @@ TEST (ImageSet, KnobStripsHoldTwoHundredFortyDistinctFrames)
                     << "frames " << frame - 1 << " and " << frame << " are identical";
 
             EXPECT_FALSE (samePixels (image, { 0, 0, w, h }, image, { 0, 239 * h, w, h }));
+        }
+    }
+}
+
+TEST (ImageSet, KnobPointerTurnsThroughTheRotaryRangeOverTheStrip)
+{
+    // The Knob control centres its frame at 0.5 / 0.475 (big) or 0.498 /
+    // 0.455 (small) of its bounds, which are the element grown by one unit on
+    // every side, and turns from 5π/4 to 11π/4 (clockwise from twelve
+    // o'clock): 225° at frame 0, straight up halfway, 135° at frame 239.
+    struct Strip
+    {
+        const char* name;
+        int width, height;
+        float centreX, centreY; // units within one frame
+        float innerRadius, outerRadius; // units: where the pointer, and only it, is bright
+    };
+
+    const int step = 12;
+    const Strip strips[] = {
+        { "knob_stripe_big", 11, 12, 13.0f * 0.5f - 1.0f, 14.0f * 0.475f - 1.0f, 1.2f, 2.8f },
+        { "knob_stripe_small", 8, 9, 10.0f * 0.498f - 1.0f, 11.0f * 0.455f - 0.3f - 1.0f, 0.9f, 2.0f },
+    };
+
+    for (const auto& strip : strips)
+    {
+        const auto image = decodeResource (scaledName (strip.name, step));
+        ASSERT_TRUE (image.isValid()) << strip.name;
+        const int w = strip.width * step, h = strip.height * step;
+
+        for (int frame : { 0, 60, 120, 180, 239 })
+        {
+            SCOPED_TRACE (std::string (strip.name) + " frame " + std::to_string (frame));
+            const double expected = 225.0 + 270.0 * frame / 239.0;
+            double sumX = 0.0, sumY = 0.0;
+            int count = 0;
+
+            for (int y = 0; y < h; ++y)
+            {
+                for (int x = 0; x < w; ++x)
+                {
+                    const float dx = ((float) x + 0.5f) / (float) step - strip.centreX;
+                    const float dy = ((float) y + 0.5f) / (float) step - strip.centreY;
+                    const float r = std::hypot (dx, dy);
+                    const auto c = image.getPixelAt (x, frame * h + y);
+
+                    if (r > strip.innerRadius && r < strip.outerRadius && c.getBrightness() > 0.5f)
+                    {
+                        sumX += dx / r;
+                        sumY += dy / r;
+                        ++count;
+                    }
+                }
+            }
+
+            ASSERT_GT (count, 10) << "no pointer found";
+            const double angle = std::atan2 (sumX, -sumY) * 180.0 / juce::MathConstants<double>::pi;
+            const double difference = std::remainder (angle - expected, 360.0);
+            EXPECT_LT (std::abs (difference), 5.0) << "pointer at " << angle << " degrees";
         }
     }
 }
