@@ -14,23 +14,6 @@ constexpr float pi = juce::MathConstants<float>::pi;
 constexpr float knobStart = 1.25f * pi;
 constexpr float knobEnd = 2.75f * pi;
 
-juce::Colour iconColour (int look)
-{
-    switch (look)
-    {
-        case 1:  return Palette::knobsIndicator();
-        case 2:  return Palette::onOffOff().darker (0.35f);
-        case 3:  return Palette::onOffOn();
-        case 4:  return Palette::onOffOn().darker (0.25f);
-        case 5:  return Palette::buttonsWarn();
-        case 6:  return Palette::buttonsWarn().darker (0.25f);
-        default: return Palette::onOffOff();
-    }
-}
-
-bool isPressed (int look) { return look == 2 || look == 4 || look == 6; }
-bool isGlowing (int look) { return look == 3 || look == 5; }
-
 juce::PathStrokeType roundStroke (float thickness)
 {
     return { thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
@@ -77,6 +60,31 @@ bool Artwork::canPaint (const juce::String& name) const
             return true;
 
     return false;
+}
+
+juce::Colour Artwork::iconColour (Look look)
+{
+    switch (look)
+    {
+        case Look::hover:       return Palette::knobsIndicator();
+        case Look::pressed:     return Palette::onOffOff().darker (0.35f);
+        case Look::lit:         return Palette::onOffOn();
+        case Look::litPressed:  return Palette::onOffOn().darker (0.25f);
+        case Look::warn:        return Palette::buttonsWarn();
+        case Look::warnPressed: return Palette::buttonsWarn().darker (0.25f);
+        case Look::idle:
+        default:                return Palette::onOffOff();
+    }
+}
+
+bool Artwork::isPressed (Look look)
+{
+    return look == Look::pressed || look == Look::litPressed || look == Look::warnPressed;
+}
+
+bool Artwork::isGlowing (Look look)
+{
+    return look == Look::lit || look == Look::warn;
 }
 
 Artwork::Look Artwork::lookFromName (const juce::String& name)
@@ -523,7 +531,6 @@ void Artwork::paintLogo (juce::Graphics& g, float width, float height, bool lit)
 void Artwork::paintCapButton (juce::Graphics& g, juce::Rectangle<float> area, Look look, const juce::Path& icon,
                               float iconThickness, bool fillIcon) const
 {
-    const int l = (int) look;
     const auto cap = area.reduced (0.55f);
     const float corner = 1.0f;
 
@@ -532,7 +539,7 @@ void Artwork::paintCapButton (juce::Graphics& g, juce::Rectangle<float> area, Lo
     g.setColour (Palette::onOffBorder());
     g.fillRoundedRectangle (cap.expanded (0.15f), corner + 0.15f);
 
-    if (isPressed (l))
+    if (isPressed (look))
     {
         g.setColour (Palette::onOffPressed());
         g.fillRoundedRectangle (cap, corner);
@@ -556,12 +563,12 @@ void Artwork::paintCapButton (juce::Graphics& g, juce::Rectangle<float> area, Lo
     }
 
     auto shifted = icon;
-    if (isPressed (l))
+    if (isPressed (look))
         shifted.applyTransform (juce::AffineTransform::translation (0.0f, 0.12f));
 
-    const auto colour = iconColour (l);
+    const auto colour = iconColour (look);
 
-    if (isGlowing (l))
+    if (isGlowing (look))
         glow (g, shifted, colour, iconThickness);
 
     g.setColour (colour);
@@ -574,7 +581,6 @@ void Artwork::paintCapButton (juce::Graphics& g, juce::Rectangle<float> area, Lo
 
 void Artwork::paintPowerButton (juce::Graphics& g, float size, Look look) const
 {
-    const int l = (int) look;
     const juce::Point<float> c { size / 2.0f, size / 2.0f };
     const float r = size * 0.4f;
 
@@ -583,7 +589,7 @@ void Artwork::paintPowerButton (juce::Graphics& g, float size, Look look) const
     g.setColour (Palette::onOffBorder());
     g.fillEllipse (c.x - r - 0.15f, c.y - r - 0.15f, 2 * r + 0.3f, 2 * r + 0.3f);
 
-    if (isPressed (l))
+    if (isPressed (look))
     {
         g.setColour (Palette::onOffPressed());
         g.fillEllipse (c.x - r, c.y - r, 2 * r, 2 * r);
@@ -609,22 +615,22 @@ void Artwork::paintPowerButton (juce::Graphics& g, float size, Look look) const
     }
 
     // a lit switch also gets a ring in its colour
-    const auto colour = iconColour (l);
+    const auto colour = iconColour (look);
 
-    if (l >= 3)
+    if (look != Look::idle && look != Look::hover && look != Look::pressed)
     {
-        g.setColour (colour.withAlpha (isPressed (l) ? 0.25f : 0.4f));
+        g.setColour (colour.withAlpha (isPressed (look) ? 0.25f : 0.4f));
         g.drawEllipse (c.x - r + 0.05f, c.y - r + 0.05f, 2 * r - 0.1f, 2 * r - 0.1f, 0.16f);
     }
 
     const float ir = r * 0.47f;
-    const float dy = isPressed (l) ? 0.12f : 0.0f;
+    const float dy = isPressed (look) ? 0.12f : 0.0f;
     juce::Path icon;
     icon.addCentredArc (c.x, c.y + dy, ir, ir, 0.0f, 0.65f, 2.0f * pi - 0.65f, true);
     icon.startNewSubPath (c.x, c.y + dy - ir * 1.25f);
     icon.lineTo (c.x, c.y + dy - ir * 0.2f);
 
-    if (isGlowing (l))
+    if (isGlowing (look))
         glow (g, icon, colour, 0.36f);
 
     g.setColour (colour);

@@ -53,6 +53,9 @@ private:
     void paintStereoTab (juce::Graphics& g, float width, float height) const;
 
     static Look lookFromName (const juce::String& name);
+    static juce::Colour iconColour (Look look);
+    static bool isPressed (Look look);
+    static bool isGlowing (Look look);
     static juce::Path brushIcon (const juce::String& shape, juce::Rectangle<float> area);
     static juce::Path starPath (juce::Point<float> centre, float outer, float inner);
     static void glow (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float thickness);
