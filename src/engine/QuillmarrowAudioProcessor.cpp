@@ -64,6 +64,9 @@ QuillmarrowAudioProcessor::QuillmarrowAudioProcessor()
 
 QuillmarrowAudioProcessor::~QuillmarrowAudioProcessor()
 {
+    // waits for a restore being applied and drops any still queued
+    closeStateHandOver();
+
     // Listeners go before what they listen to.
     filterTree.removeListener (&filterListener);
     miscTree.removeListener (&miscListener);
@@ -331,9 +334,13 @@ juce::AudioProcessorEditor* QuillmarrowAudioProcessor::createEditor()
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
-void QuillmarrowAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
+void QuillmarrowAudioProcessor::refreshEditorFromState()
+{
+    // The generic editor reads the parameters by itself; nothing to pull yet.
+}
 
-void QuillmarrowAudioProcessor::setStateInformation (const void*, int) {}
+// getStateInformation, setStateInformation and the state document live with
+// the file formats in storage/.
 
 } // namespace brlg
 

@@ -13,7 +13,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
+#include <nlohmann/json_fwd.hpp>
 #include <atomic>
+#include <memory>
+#include <mutex>
 
 namespace brlg
 {
@@ -60,6 +63,16 @@ public:
     int getFilterType (int slot) const { return filterTypes[slot].load (std::memory_order_relaxed); }
     int getRouting() const { return routingMode.load (std::memory_order_relaxed); }
     void editorClosed();
+
+    // The state document: the whole sound of this instance as one JSON object,
+    // the same for the host chunk, preset files and factory presets.
+    void stateToJson (nlohmann::json& target);
+    // Applies a document after checking all of it: a newer format or a damaged
+    // document changes nothing. Off the message thread the checked document
+    // is handed to the message thread and applied there.
+    void loadStateFromJson (const nlohmann::json& document);
+    // Lets an open editor pull the whole state after a load.
+    void refreshEditorFromState();
     int getPreparedBlockSize() const { return preparedBlockSize; }
 
     std::atomic<int> filterTypes[2] { { 10 }, { 90 } };
@@ -100,6 +113,26 @@ private:
     int preparedBlockSize = 0;
     // bit 0 asks for slot 0 to be cleared, bit 1 for slot 1
     std::atomic<int> pendingReset { 0 };
+
+    // A restore that reaches us off the message thread is applied there later.
+    // The hand-over is shared with the queued call, so a call that runs after
+    // the processor is gone finds owner null.
+    struct StateHandOver
+    {
+        explicit StateHandOver (QuillmarrowAudioProcessor* p) : owner (p) {}
+        // held while a document is applied or written, and by the destructor
+        std::recursive_mutex lock;
+        QuillmarrowAudioProcessor* owner;
+        // guards the two below; never held while waiting for the lock above
+        std::mutex pendingLock;
+        // the accepted chunk not applied yet: a save in between returns it
+        juce::MemoryBlock pendingChunk;
+        // number of the latest load; a queued restore applies only if still latest
+        juce::uint64 latest = 0;
+    };
+    std::shared_ptr<StateHandOver> stateHandOver { std::make_shared<StateHandOver> (this) };
+    void closeStateHandOver();
+    void applyStateDocument (const nlohmann::json& document);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuillmarrowAudioProcessor)
 };

@@ -1,0 +1,89 @@
+#include "Dialogs.h"
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <atomic>
+
+namespace brlg
+{
+
+namespace
+{
+// Shows the framework's alert window on the message thread.
+class AlertWindowDialogs final : public Dialogs
+{
+public:
+    void showWarning (const juce::String& title, const juce::String& text, const juce::String& button) override
+    {
+        const auto options = juce::MessageBoxOptions()
+                                 .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                 .withTitle (title)
+                                 .withMessage (text)
+                                 .withButton (button);
+        show (options, nullptr);
+    }
+
+    void askQuestion (const juce::String& title, const juce::String& text,
+                      const juce::String& yesButton, const juce::String& noButton,
+                      std::function<void (bool)> onAnswer) override
+    {
+        const auto options = juce::MessageBoxOptions()
+                                 .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                 .withTitle (title)
+                                 .withMessage (text)
+                                 .withButton (yesButton)
+                                 .withButton (noButton);
+        show (options, std::move (onAnswer));
+    }
+
+private:
+    static void show (const juce::MessageBoxOptions& options, std::function<void (bool)> onAnswer)
+    {
+        auto showHere = [options, onAnswer = std::move (onAnswer)]
+        {
+            // A host may run the plug-in without any screen (render farms,
+            // headless servers): there the box cannot appear and a question
+            // takes the cautious answer.
+            if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            {
+                if (onAnswer)
+                    onAnswer (false);
+                return;
+            }
+
+            // With two buttons the alert window returns 1 for the first and 0
+            // for the second (and for closing the box).
+            juce::AlertWindow::showAsync (options, [onAnswer] (int result)
+            {
+                if (onAnswer)
+                    onAnswer (result == 1);
+            });
+        };
+
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            showHere();
+        else
+            juce::MessageManager::callAsync (std::move (showHere));
+    }
+};
+
+std::atomic<Dialogs*>& replacementSlot()
+{
+    static std::atomic<Dialogs*> slot { nullptr };
+    return slot;
+}
+} // namespace
+
+Dialogs& Dialogs::getInstance()
+{
+    if (auto* replacement = replacementSlot().load (std::memory_order_acquire))
+        return *replacement;
+
+    static AlertWindowDialogs alertWindows;
+    return alertWindows;
+}
+
+void Dialogs::setInstance (Dialogs* replacement)
+{
+    replacementSlot().store (replacement, std::memory_order_release);
+}
+
+} // namespace brlg
