@@ -51,7 +51,7 @@ void setPlain (juce::AudioProcessorValueTreeState& parameters, const char* id, f
 
 // Argument: drive in percent (0 leaves the saturation out, as the default
 // patch does).
-void QuillmarrowSlot (benchmark::State& state)
+void LadderSlot (benchmark::State& state)
 {
     juce::ScopedNoDenormals noDenormals;
     ParameterHolder holder;
@@ -90,7 +90,7 @@ void QuillmarrowSlot (benchmark::State& state)
     }
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
-BENCHMARK (QuillmarrowSlot)->Arg (0)->Arg (50);
+BENCHMARK (LadderSlot)->Arg (0)->Arg (50);
 
 void StockLadderFilter (benchmark::State& state)
 {
