@@ -1,5 +1,6 @@
 #include "ModulationManager.h"
 #include "ModulationCodes.h"
+#include <juce_gui_basics/juce_gui_basics.h>
 #include <cmath>
 #include <limits>
 

@@ -3,10 +3,14 @@
 #include "ModulationMatrix.h"
 #include "MSEGEngine.h"
 #include "TreeListenerNonParam.h"
-#include <juce_gui_basics/juce_gui_basics.h>
 #include <nlohmann/json.hpp>
 #include <atomic>
 #include <vector>
+
+namespace juce
+{
+class Component;
+}
 
 namespace brlg
 {
