@@ -42,6 +42,7 @@ public:
     // Property changes of "misc"; runs on the thread that set the property.
     void settingChanged (juce::ValueTree& tree, const juce::Identifier& property);
 
+    // The held-note list belongs to the audio thread (MIDI of the block).
     void addHeldNote (std::uint8_t note);
     void removeHeldNote (std::uint8_t note);
     size_t getNumHeldNotes() const { return heldNotes.size(); }
