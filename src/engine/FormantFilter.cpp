@@ -1,11 +1,172 @@
 #include "FormantFilter.h"
+#include "ParameterIds.h"
+#include <cmath>
 
 namespace brlg
 {
 
-void FormantFilter::attach (juce::AudioProcessorValueTreeState&, const juce::String&) {}
-void FormantFilter::prepare (float) {}
-void FormantFilter::reset() {}
-void FormantFilter::process (juce::dsp::AudioBlock<float>&) {}
+namespace
+{
+// Formant frequency (Hz) and level (dB) of the five vowels, in the order the
+// formant knob sweeps them: A, I, O, E, U.
+constexpr float vowels[FormantFilter::numVowels][FormantFilter::numFormants][2] {
+    { { 1000.0f, 23.4f }, { 1364.0f, 19.4f }, { 2604.0f, 4.6f } },
+    { { 320.0f, 23.4f }, { 3248.0f, 21.4f }, { 2600.0f, 5.7f } },
+    { { 518.0f, 25.0f }, { 964.0f, 24.96f }, { 2700.0f, 7.0f } },
+    { { 500.0f, 25.1f }, { 2300.0f, 24.4f }, { 2700.0f, 6.2f } },
+    { { 326.0f, 26.4f }, { 800.0f, 24.0f }, { 2450.0f, 6.0f } },
+};
+
+// Q of every formant peak and the starting level before the first control step.
+constexpr float peakQ = 2.02f;
+constexpr float initialPeakGainDb = 23.4f;
+
+// The shelves pull the region above the formants back by 12 dB each, so the
+// boosted peaks do not leave the top end harsh.
+constexpr float shelfQ = 0.85f;
+constexpr float shelfFrequency = 120.0f;
+constexpr float shelfGainDb = -12.0f;
+} // namespace
+
+FormantFilter::FormantFilter()
+{
+    for (int r = 0; r < numVowels; ++r)
+        for (int j = 0; j < numFormants; ++j)
+            for (int k = 0; k < 2; ++k)
+                vowelTable[r][j][k] = vowels[r][j][k];
+
+    for (auto& formantPeaks : peaks)
+        for (auto& channelPeaks : formantPeaks)
+            for (auto& peak : channelPeaks)
+            {
+                peak.setQ (peakQ);
+                peak.setGainDb (initialPeakGainDb);
+            }
+
+    for (int stage = 0; stage < 2; ++stage)
+    {
+        shelves[0][stage].setLinkedFilter (&shelves[1][stage]);
+        shelves[0][stage].setParameters (shelfQ, shelfFrequency, shelfGainDb);
+    }
+
+    reset();
+}
+
+void FormantFilter::attach (juce::AudioProcessorValueTreeState& parameters, const juce::String& number)
+{
+    enabled = parameters.getRawParameterValue (ids::filter (number, "_enabled"));
+    formant = parameters.getRawParameterValue (ids::filter (number, "_formant"));
+}
+
+void FormantFilter::prepare (float sampleRate)
+{
+    // channel 0's shelves first: they recompute and refresh channel 1's
+    for (int channel = 0; channel < 2; ++channel)
+        for (auto& shelf : shelves[channel])
+            shelf.setSampleRate (sampleRate);
+
+    for (auto& formantPeaks : peaks)
+        for (auto& channelPeaks : formantPeaks)
+            for (auto& peak : channelPeaks)
+                peak.setSampleRate (sampleRate);
+}
+
+void FormantFilter::reset()
+{
+    for (auto& formantPeaks : peaks)
+        for (auto& channelPeaks : formantPeaks)
+            for (auto& peak : channelPeaks)
+                peak.reset();
+
+    for (auto& channelShelves : shelves)
+        for (auto& shelf : channelShelves)
+            shelf.reset();
+}
+
+void FormantFilter::interpolateVowel (float position, float* frequencies, float* gains) const noexcept
+{
+    int s = 0;
+    float frac = 0.0f;
+    // NaN fails the test as well and is held at the first vowel
+    if (position > 0.0f)
+    {
+        const float t = juce::jmin (position, 1.0f) * 4.0f;
+        s = static_cast<int> (t);
+        frac = t - static_cast<float> (s);
+        if (s > 3)
+        {
+            s = 3;
+            frac = 1.0f;
+        }
+    }
+
+    for (int j = 0; j < numFormants; ++j)
+    {
+        const auto* from = vowelTable[s][j];
+        const auto* to = vowelTable[s + 1][j];
+        frequencies[j] = from[0] + (to[0] - from[0]) * frac;
+        gains[j] = from[1] + (to[1] - from[1]) * frac;
+    }
+}
+
+void FormantFilter::updateControl (int i) noexcept
+{
+    const float value = formant != nullptr ? formant->load (std::memory_order_relaxed) : 0.0f;
+
+    for (int c = 0; c < 2; ++c)
+    {
+        float p = value;
+        if (formantModulation != nullptr && c < formantModulation->getNumChannels() && i < formantModulation->getNumSamples())
+            p += formantModulation->getSample (c, i);
+        displayPosition[c].store (p, std::memory_order_relaxed);
+
+        float frequencies[numFormants], gains[numFormants];
+        interpolateVowel (p, frequencies, gains);
+
+        for (int j = 0; j < numFormants; ++j)
+        {
+            auto& first = peaks[j][c][0];
+            // gain before frequency: only the frequency setter recomputes
+            first.setGainDb (gains[j]);
+            first.setFrequency (frequencies[j]);
+            peaks[j][c][1].copyCoefficients (first);
+        }
+    }
+}
+
+void FormantFilter::process (juce::dsp::AudioBlock<float>& block)
+{
+    if (block.getNumChannels() < 2 || enabled == nullptr)
+        return;
+
+    const int n = static_cast<int> (block.getNumSamples());
+    float* channels[2] { block.getChannelPointer (0), block.getChannelPointer (1) };
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (enabled->load (std::memory_order_relaxed) < 0.5f)
+            continue;
+
+        if (i % controlInterval == 0)
+            updateControl (i);
+
+        for (int c = 0; c < 2; ++c)
+        {
+            const double x = channels[c][i];
+
+            // two banks of three parallel peaks; dividing each sum by three
+            // keeps the level of the flat regions at unity
+            const double a = (peaks[0][c][0].processSample (x)
+                              + peaks[1][c][0].processSample (x)
+                              + peaks[2][c][0].processSample (x)) / 3.0;
+            const double b = (peaks[0][c][1].processSample (a)
+                              + peaks[1][c][1].processSample (a)
+                              + peaks[2][c][1].processSample (a)) / 3.0;
+            const double y = shelves[c][0].processSample (shelves[c][1].processSample (b));
+
+            channels[c][i] = static_cast<float> (y);
+        }
+    }
+}
 
 } // namespace brlg

@@ -1,0 +1,127 @@
+// One filter slot running the comb (plus and minus) or the formant filter,
+// each followed by the slot's output stage, on a 512-sample stereo block at
+// 48 kHz. Items are sample frames, so the report reads in samples per second.
+// Argument 1 feeds a moving modulation (cutoff and resonance for the comb,
+// formant position for the formant filter), 0 none.
+#include "engine/FilterOutputStage.h"
+#include "engine/FormantFilter.h"
+#include "engine/ParameterLayout.h"
+#include "engine/StereoCombFilter.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_dsp/juce_dsp.h>
+
+namespace
+{
+constexpr int blockSize = 512;
+constexpr float sampleRate = 48000.0f;
+
+struct ParameterHolder : juce::AudioProcessor
+{
+    const juce::String getName() const override { return "holder"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+};
+
+// The parameters, the "filter" tree and the slot's modulation buffers.
+struct SlotRig
+{
+    ParameterHolder holder;
+    juce::AudioProcessorValueTreeState parameters { holder, nullptr, "Quillmarrow", brlg::createParameterLayout() };
+    juce::ValueTree filterTree { "filter" };
+    juce::AudioBuffer<float> frequency { 2, blockSize }, resonance { 2, blockSize }, formant { 2, blockSize },
+                             drive { 2, blockSize }, volume { 2, blockSize }, pan { 2, blockSize };
+    brlg::FilterOutputStage stage;
+    juce::AudioBuffer<float> input { 2, blockSize }, buffer { 2, blockSize };
+
+    explicit SlotRig (bool modulated)
+    {
+        for (auto* b : { &frequency, &resonance, &formant, &drive, &volume, &pan })
+            b->clear();
+        if (modulated)
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    const float s = std::sin (0.01f * (float) (i + 100 * ch));
+                    frequency.setSample (ch, i, 0.05f * s);
+                    resonance.setSample (ch, i, 0.2f * s);
+                    formant.setSample (ch, i, 0.4f * s);
+                }
+
+        setPlain ("fil1_freq", 440.0f);
+        setPlain ("fil1_res", 0.7f);
+        setPlain ("fil1_formant", 0.4f);
+        stage.attach (parameters, "1");
+        stage.setModulationBuffers (&drive, &volume, &pan);
+
+        juce::Random r (42);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                input.setSample (ch, i, 0.5f * (2.0f * r.nextFloat() - 1.0f));
+    }
+
+    void setPlain (const char* id, float value)
+    {
+        auto* p = parameters.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+    }
+
+    template <typename Filter>
+    void run (benchmark::State& state, Filter& filter)
+    {
+        for (auto _ : state)
+        {
+            buffer.makeCopyOf (input, true);
+            juce::dsp::AudioBlock<float> block (buffer);
+            filter.process (block);
+            stage.process (block);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+            benchmark::ClobberMemory();
+        }
+        state.SetItemsProcessed (state.iterations() * blockSize);
+    }
+};
+
+void combSlot (benchmark::State& state, int type)
+{
+    juce::ScopedNoDenormals noDenormals;
+    SlotRig rig (state.range (0) != 0);
+    brlg::StereoCombFilter comb;
+    comb.attach (rig.parameters, rig.filterTree, "1");
+    rig.filterTree.setProperty ("fil1_type", type, nullptr);
+    comb.setModulationBuffers (&rig.frequency, &rig.resonance);
+    comb.prepare (sampleRate);
+    rig.run (state, comb);
+}
+
+void CombPlusSlot (benchmark::State& state) { combSlot (state, 220); }
+BENCHMARK (CombPlusSlot)->Arg (0)->Arg (1);
+
+void CombMinusSlot (benchmark::State& state) { combSlot (state, 230); }
+BENCHMARK (CombMinusSlot)->Arg (0)->Arg (1);
+
+void FormantSlot (benchmark::State& state)
+{
+    juce::ScopedNoDenormals noDenormals;
+    SlotRig rig (state.range (0) != 0);
+    brlg::FormantFilter formant;
+    formant.attach (rig.parameters, "1");
+    formant.setModulationBuffer (&rig.formant);
+    formant.prepare (sampleRate);
+    rig.run (state, formant);
+}
+BENCHMARK (FormantSlot)->Arg (0)->Arg (1);
+} // namespace
