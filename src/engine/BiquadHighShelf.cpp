@@ -22,6 +22,10 @@ void BiquadHighShelf::setParameters (float q, float hz, float db)
 void BiquadHighShelf::computeCoefficients() noexcept
 {
     constexpr float twoPi = 6.2831853f;
+    // no design without a sample rate: the sections stay pass-throughs
+    if (! (sampleRate > 0.0f))
+        return;
+
     const float A = std::pow (10.0f, gainDb / 40.0f);
     const float w0 = twoPi * frequency / sampleRate;
     const float c = std::cos (w0);
