@@ -2,6 +2,15 @@
 
 #include "host/VST3TestHost.h"
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <chrono>
+#include <thread>
+
+namespace juce
+{
+// the framework's own message pump (Linux); modal loops are off in this build
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
 
 // A fresh instance of the built bundle, loaded through our VST3 host.
 class HostedPluginTest : public ::testing::Test
@@ -26,6 +35,28 @@ protected:
             for (int i = 0; i < numSamples; ++i)
                 b.setSample (ch, i, level * (2.0f * r.nextFloat() - 1.0f));
         return b;
+    }
+
+    // Runs the message thread's queue for a while, as a host's event loop does.
+    static void pumpMessages (int milliseconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
+        while (std::chrono::steady_clock::now() < end)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
+    // The plug-in's own chunk (the framework's trailer removed), decoded.
+    static nlohmann::json chunkOf (brlg::host::HostedPlugin& p)
+    {
+        const auto own = brlg::host::stripPrivateData (p.getComponentState());
+        const auto* bytes = static_cast<const std::uint8_t*> (own.getData());
+        return nlohmann::json::from_bson (bytes, bytes + own.getSize());
+    }
+
+    static void setChunkBytes (brlg::host::HostedPlugin& p, const std::vector<std::uint8_t>& bytes)
+    {
+        p.setComponentState (juce::MemoryBlock (bytes.data(), bytes.size()));
     }
 
     std::unique_ptr<brlg::host::HostedPlugin> plugin;
