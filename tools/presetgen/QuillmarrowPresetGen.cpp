@@ -8,6 +8,7 @@
 
 #include "engine/EngineCodes.h"
 #include "engine/ModulationCodes.h"
+#include "engine/ParameterIds.h"
 #include "engine/QuillmarrowAudioProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -537,15 +538,15 @@ void setParameter (QuillmarrowAudioProcessor& processor, const juce::String& id,
 
 void apply (QuillmarrowAudioProcessor& processor, const Preset& preset)
 {
-    processor.stringTree.setProperty ("preset_name", juce::String (preset.name), nullptr);
-    processor.stringTree.setProperty ("preset_author", juce::String (preset.author), nullptr);
-    processor.stringTree.setProperty ("preset_comment", juce::String (preset.comment), nullptr);
-    processor.stringTree.setProperty ("preset_category", "Sync to Track", nullptr);
-    processor.stringTree.setProperty ("preset_date", juce::String (preset.date), nullptr);
+    processor.stringTree.setProperty (ids::presetName, juce::String (preset.name), nullptr);
+    processor.stringTree.setProperty (ids::presetAuthor, juce::String (preset.author), nullptr);
+    processor.stringTree.setProperty (ids::presetComment, juce::String (preset.comment), nullptr);
+    processor.stringTree.setProperty (ids::presetCategory, "Sync to Track", nullptr);
+    processor.stringTree.setProperty (ids::presetDate, juce::String (preset.date), nullptr);
 
-    processor.miscTree.setProperty ("routing", preset.routing, nullptr);
-    processor.filterTree.setProperty ("fil1_type", preset.fil1Type, nullptr);
-    processor.filterTree.setProperty ("fil2_type", preset.fil2Type, nullptr);
+    processor.miscTree.setProperty (ids::routing, preset.routing, nullptr);
+    processor.filterTree.setProperty (ids::fil1Type, preset.fil1Type, nullptr);
+    processor.filterTree.setProperty (ids::fil2Type, preset.fil2Type, nullptr);
 
     for (const auto& [id, value] : preset.params)
         setParameter (processor, id, value);
@@ -568,7 +569,7 @@ void apply (QuillmarrowAudioProcessor& processor, const Preset& preset)
 
     // the curve shown when the preset opens is the first one it uses
     if (! preset.curves.empty())
-        processor.miscTree.setProperty ("mseg_selected", preset.curves.front().number, nullptr);
+        processor.miscTree.setProperty (ids::msegSelected, preset.curves.front().number, nullptr);
 
     for (const auto& m : preset.modulations)
         processor.modulationManager.addModulation (m.source, m.destination, m.amount);
