@@ -135,13 +135,27 @@ TEST_F (ManagerFixture, CurveRunsOnlyWhileItIsASource)
     EXPECT_TRUE (engineActive (2));
     EXPECT_FALSE (engineActive (1));
 
+    // free running at 5 Hz, so its phase moves with every block while in use
+    auto& engine = processor.curveEngines[1];
+    processor.miscTree.setProperty ("mseg2_run", 20, nullptr);
+    processor.miscTree.setProperty ("mseg2_timemode", 10, nullptr);
+    setParameter (processor, "mseg2_rate", 5.0f);
+    runBlock();
+    const float phaseBefore = engine.getPhaseDisplay (0);
+    runBlock();
+    EXPECT_NE (engine.getPhaseDisplay (0), phaseBefore);
+
     manager.removeModulation (200, 2100);
     EXPECT_TRUE (engineActive (2));
     manager.removeModulation (200, 2300);
     EXPECT_FALSE (engineActive (2));
 
+    const float phaseAtRemoval = engine.getPhaseDisplay (0);
     runBlock();
-    EXPECT_TRUE (processor.curveEngines[1].getOutput().hasBeenCleared());
+    runBlock();
+    EXPECT_FALSE (engine.isRunning());
+    EXPECT_EQ (engine.getPhaseDisplay (0), phaseAtRemoval);
+    EXPECT_TRUE (engine.getOutput().hasBeenCleared());
     const auto& res = matrix.getTargets().filters[0].resonance;
     EXPECT_EQ (res.getMagnitude (0, blockSize), 0.0f);
 }
