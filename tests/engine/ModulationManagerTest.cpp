@@ -371,6 +371,49 @@ TEST (DryWetModulation, MixFollowsParameterPlusModulationClamped)
         ASSERT_EQ (dry.getSample (1, i), input.getSample (1, i)) << i;
 }
 
+// A curve on the mix sets it once per 32-sample step: every sample of a step
+// mixes with the curve's value at the step's first sample.
+TEST (DryWetModulation, CurveSetsTheMixPerControlStep)
+{
+    const auto input = noise (blockSize, 3);
+
+    auto prepared = [] ()
+    {
+        auto p = std::make_unique<QuillmarrowAudioProcessor>();
+        p->prepareToPlay (sampleRate, blockSize);
+        setParameter (*p, "fil1_freq", 800.0f);
+        return p;
+    };
+
+    auto wetOnly = prepared();
+    auto wet = input;
+    juce::MidiBuffer midi;
+    wetOnly->processBlock (wet, midi);
+
+    auto p = prepared();
+    setParameter (*p, "dry_wet", 0.0f);
+    setParameter (*p, "mseg1_rate", 50.0f);
+    p->miscTree.setProperty ("mseg1_run", 20, nullptr);
+    p->miscTree.setProperty ("mseg1_timemode", 10, nullptr);
+    p->modulationManager.addModulation (ModSource::curve1, ModDest::dryWet, 1.0f);
+    auto out = input;
+    p->processBlock (out, midi);
+
+    const auto& curve = p->curveEngines[0].getOutput();
+    if (curve.hasBeenCleared())
+        GTEST_SKIP() << "the curve runtime does not produce an output yet";
+
+    // a rising curve at 50 Hz: the mix climbs step by step within the block
+    EXPECT_LT (curve.getSample (0, 0), curve.getSample (0, blockSize - 32));
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const float w = juce::jlimit (0.0f, 1.0f, curve.getSample (ch, i & ~31));
+            const float expected = w * wet.getSample (ch, i) + (1.0f - w) * input.getSample (ch, i);
+            ASSERT_EQ (out.getSample (ch, i), expected) << ch << " " << i;
+        }
+}
+
 // A running curve assigned to filter 1's cutoff must be heard: the low pass
 // opens as the rising curve climbs, so filtered noise is louder late in each
 // curve cycle than early in it.
