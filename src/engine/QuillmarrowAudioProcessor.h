@@ -71,6 +71,13 @@ public:
     // document changes nothing. Off the message thread the checked document
     // is handed to the message thread and applied there.
     void loadStateFromJson (const nlohmann::json& document);
+    // Preset metadata ("string" child), set without undo.
+    void setPresetInfo (const juce::String& name, const juce::String& author, const juce::String& comment,
+                        const juce::String& category);
+    // A user preset file or an embedded preset, applied like a host chunk.
+    // Text that does not parse, or a document the reader refuses, changes nothing.
+    void loadPresetFile (const juce::String& path);
+    void loadPresetFromMemory (const char* data, int size);
     // Lets an open editor pull the whole state after a load.
     void refreshEditorFromState();
     int getPreparedBlockSize() const { return preparedBlockSize; }

@@ -127,27 +127,26 @@ void QuillmarrowAudioProcessor::loadStateFromJson (const json& document)
         auto queued = std::make_shared<const json> (document);
         juce::MessageManager::callAsync ([handOver, number, queued]
         {
-            const std::lock_guard<std::recursive_mutex> hold (handOver->lock);
+            try
             {
-                const std::lock_guard<std::mutex> pending (handOver->pendingLock);
-                if (handOver->latest != number)
-                    return;
-            }
-
-            if (handOver->owner != nullptr)
-            {
-                try
+                const std::lock_guard<std::recursive_mutex> hold (handOver->lock);
                 {
+                    const std::lock_guard<std::mutex> pending (handOver->pendingLock);
+                    if (handOver->latest != number)
+                        return;
+                }
+
+                if (handOver->owner != nullptr)
                     handOver->owner->applyStateDocument (*queued);
-                }
-                catch (const std::exception&)
-                {
-                }
-            }
 
-            const std::lock_guard<std::mutex> pending (handOver->pendingLock);
-            if (handOver->latest == number)
-                handOver->pendingChunk.reset();
+                const std::lock_guard<std::mutex> pending (handOver->pendingLock);
+                if (handOver->latest == number)
+                    handOver->pendingChunk.reset();
+            }
+            catch (const std::exception&)
+            {
+                // the document was checked before it was queued
+            }
         });
     }
     catch (const std::exception&)
