@@ -205,7 +205,10 @@ void ModulationManager::addModulation (int source, int destination, float amount
     if (! std::isfinite (amount))
         amount = 0.0f;
 
-    modulations.push_back ({ { srcKey, source }, { dstKey, destination }, { amountKey, amount } });
+    {
+        const juce::ScopedLock sl (listLock);
+        modulations.push_back ({ { srcKey, source }, { dstKey, destination }, { amountKey, amount } });
+    }
     matrix->addConnection (source, destination, amount);
     refresh();
 }
@@ -219,7 +222,10 @@ void ModulationManager::updateAmount (int source, int destination, float amount)
     {
         if (codeOf (entry, srcKey) == source && codeOf (entry, dstKey) == destination)
         {
-            entry[amountKey] = amount;
+            {
+                const juce::ScopedLock sl (listLock);
+                entry[amountKey] = amount;
+            }
             matrix->setAmount (source, destination, amount);
             return;
         }
@@ -241,7 +247,10 @@ void ModulationManager::removeModulation (int source, int destination)
         const auto& entry = modulations[i];
         if (codeOf (entry, srcKey) == source && codeOf (entry, dstKey) == destination)
         {
-            modulations.erase (i);
+            {
+                const juce::ScopedLock sl (listLock);
+                modulations.erase (i);
+            }
             matrix->removeConnection (source, destination);
             refresh();
             return;
@@ -266,7 +275,10 @@ void ModulationManager::clearDestination (int destination)
 
 void ModulationManager::fromJson (const nlohmann::json& list)
 {
-    modulations = nlohmann::json::array();
+    {
+        const juce::ScopedLock sl (listLock);
+        modulations = nlohmann::json::array();
+    }
     matrix->clearConnections();
 
     try

@@ -54,13 +54,22 @@ public:
     void fromJson (const nlohmann::json& list);
     void refresh();
 
-    // The list as the state document stores it.
-    const nlohmann::json& getModulations() const { return modulations; }
+    // A copy of the list as the state document stores it. Safe from any
+    // thread: a host may save its chunk off the message thread while the
+    // user edits an assignment.
+    nlohmann::json getModulations() const
+    {
+        const juce::ScopedLock sl (listLock);
+        return modulations;
+    }
 
     void polarityChanged (juce::ValueTree& tree, const juce::Identifier& property);
 
 private:
     nlohmann::json modulations = nlohmann::json::array();
+    // held while the message thread changes the list and while a copy is
+    // taken; never taken on the audio thread
+    juce::CriticalSection listLock;
     ModulationMatrix* matrix;
     TreeListenerNonParam polarityListener;
     // written by the polarity listener, which may run off the message thread
