@@ -3,6 +3,7 @@
 // 48 kHz. Items are sample frames, so the report reads in samples per second.
 // Argument 1 feeds a moving modulation (cutoff and resonance for the comb,
 // formant position for the formant filter), 0 none.
+#include "support/ParameterHolder.h"
 #include "engine/FilterOutputStage.h"
 #include "engine/FormantFilter.h"
 #include "engine/ParameterLayout.h"
@@ -15,26 +16,6 @@ namespace
 {
 constexpr int blockSize = 512;
 constexpr float sampleRate = 48000.0f;
-
-struct ParameterHolder : juce::AudioProcessor
-{
-    const juce::String getName() const override { return "holder"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
 
 // The parameters, the "filter" tree and the slot's modulation buffers.
 struct SlotRig

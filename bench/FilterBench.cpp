@@ -1,6 +1,7 @@
 // One filter slot's ladder plus output stage against the framework's own
 // 24 dB ladder, on the same 512-sample stereo block at 48 kHz. Items are
 // sample frames, so the report reads in samples per second.
+#include "support/ParameterHolder.h"
 #include "engine/FilterOutputStage.h"
 #include "engine/ParameterLayout.h"
 #include "engine/VAMultiModeFilter.h"
@@ -12,26 +13,6 @@ namespace
 {
 constexpr int blockSize = 512;
 constexpr double sampleRate = 48000.0;
-
-struct ParameterHolder : juce::AudioProcessor
-{
-    const juce::String getName() const override { return "holder"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
 
 juce::AudioBuffer<float> noiseBlock()
 {

@@ -27,6 +27,6 @@ if command -v clang++-14 >/dev/null 2>&1; then
   # build-time tools are instrumented too; their exit-time leaks are not ours to judge
   ASAN_OPTIONS=detect_leaks=0 cmake --build "$fuzz" --parallel "$(nproc)" --target quillmarrow_fuzz_state
   mkdir -p "$fuzz/corpus"
-  "$fuzz/tests/fuzz/quillmarrow_fuzz_state" -max_total_time="${QM_FUZZ_SECONDS:-60}" -timeout=10 \
+  "$fuzz/tests/fuzz/quillmarrow_fuzz_state" -seed=1 -max_total_time="${QM_FUZZ_SECONDS:-60}" -timeout=10 \
     -artifact_prefix="$here/tests/fuzz/corpus/crash-" "$fuzz/corpus" "$here/tests/fuzz/corpus"
 fi

@@ -198,7 +198,7 @@ bool QuillmarrowAudioProcessor::isBusesLayoutSupported (const BusesLayout& layou
 void QuillmarrowAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     const auto rate = static_cast<float> (sampleRate);
-    const int blockSize = juce::jmax (1, samplesPerBlock);
+    const int preparedSize = juce::jmax (1, samplesPerBlock);
 
     for (int slot = 0; slot < 2; ++slot)
     {
@@ -208,20 +208,20 @@ void QuillmarrowAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
     }
 
     for (auto& engine : curveEngines)
-        engine.prepare (rate, blockSize);
+        engine.prepare (rate, preparedSize);
 
     // sizes and clears every destination buffer
-    modulationMatrix.prepare (blockSize);
+    modulationMatrix.prepare (preparedSize);
 
     for (auto* b : { &parallelBuffer, &dryBuffer, &stereoBuffer })
-        if (b->getNumChannels() != 2 || b->getNumSamples() != blockSize)
-            b->setSize (2, blockSize);
+        if (b->getNumChannels() != 2 || b->getNumSamples() != preparedSize)
+            b->setSize (2, preparedSize);
 
     stereoBuffer.setNotClear();
-    juce::FloatVectorOperations::fill (stereoBuffer.getWritePointer (0), 0.0f, blockSize);
-    juce::FloatVectorOperations::fill (stereoBuffer.getWritePointer (1), 1.0f, blockSize);
+    juce::FloatVectorOperations::fill (stereoBuffer.getWritePointer (0), 0.0f, preparedSize);
+    juce::FloatVectorOperations::fill (stereoBuffer.getWritePointer (1), 1.0f, preparedSize);
 
-    preparedBlockSize = blockSize;
+    preparedBlockSize = preparedSize;
 }
 
 void QuillmarrowAudioProcessor::processFilter (int slot, juce::dsp::AudioBlock<float>& block)

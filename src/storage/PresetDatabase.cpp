@@ -57,6 +57,19 @@ int run (Statement& s)
     return r == SQLITE_DONE ? SQLITE_OK : r;
 }
 
+// Runs one statement with its values bound in order (?1, ?2, ...).
+template <typename... Values>
+int execute (sqlite3* db, const char* sql, const Values&... values)
+{
+    int result = SQLITE_OK;
+    Statement s (db, sql, result);
+    if (! s.ok())
+        return result;
+    [[maybe_unused]] int index = 0;
+    (s.bind (++index, values), ...);
+    return run (s);
+}
+
 bool readText (const nlohmann::json& strings, const char* key, juce::String& out)
 {
     const auto it = strings.find (key);
@@ -120,9 +133,7 @@ void PresetDatabase::createTable()
     }
     sql += ");";
 
-    Statement s (connection, sql, lastResult);
-    if (s.ok())
-        lastResult = run (s);
+    lastResult = execute (connection, sql.c_str());
 }
 
 void PresetDatabase::synchronise()
@@ -192,17 +203,9 @@ void PresetDatabase::insertPreset (const juce::String& name, const juce::String&
     if (presetExists (name))
         return;
 
-    Statement s (connection,
-                 "INSERT INTO PRESETS (NAME,AUTHOR,COMMENT,DATE,FAVOURITE,FACTORY,CATEGORY) VALUES (?1,?2,?3,?4,0,?5,?6);",
-                 lastResult);
-    s.bind (1, name);
-    s.bind (2, author);
-    s.bind (3, comment);
-    s.bind (4, date);
-    s.bind (5, factory ? 1 : 0);
-    s.bind (6, category);
-    if (s.ok())
-        lastResult = run (s);
+    lastResult = execute (connection,
+                          "INSERT INTO PRESETS (NAME,AUTHOR,COMMENT,DATE,FAVOURITE,FACTORY,CATEGORY) VALUES (?1,?2,?3,?4,0,?5,?6);",
+                          name, author, comment, date, factory ? 1 : 0, category);
 }
 
 bool PresetDatabase::presetExists (const juce::String& name)
@@ -217,19 +220,12 @@ bool PresetDatabase::presetExists (const juce::String& name)
 
 void PresetDatabase::setFavourite (const juce::String& name, bool favourite)
 {
-    Statement s (connection, "UPDATE PRESETS SET FAVOURITE = ?1 WHERE NAME = ?2;", lastResult);
-    s.bind (1, favourite ? 1 : 0);
-    s.bind (2, name);
-    if (s.ok())
-        lastResult = run (s);
+    lastResult = execute (connection, "UPDATE PRESETS SET FAVOURITE = ?1 WHERE NAME = ?2;", favourite ? 1 : 0, name);
 }
 
 void PresetDatabase::deletePreset (const juce::String& name)
 {
-    Statement s (connection, "DELETE FROM PRESETS WHERE NAME = ?1;", lastResult);
-    s.bind (1, name);
-    if (s.ok())
-        lastResult = run (s);
+    lastResult = execute (connection, "DELETE FROM PRESETS WHERE NAME = ?1;", name);
 }
 
 void PresetDatabase::removeMissingUserPresets()

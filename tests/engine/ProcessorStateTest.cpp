@@ -37,7 +37,8 @@ TEST (ProcessorState, FreshTreeHasItsChildrenInOrderWithDefaults)
     EXPECT_TRUE (strings["preset_comment"].isString());
     EXPECT_EQ (strings["preset_category"].toString(), "-");
     const auto date = strings["preset_date"].toString();
-    EXPECT_TRUE (date.matchesWildcard ("????-??-?? ??:??", false)) << date;
+    // "yyyy-mm-dd hh:mm"
+    EXPECT_TRUE (date.length() == 16 && date[4] == '-' && date[7] == '-' && date[10] == ' ' && date[13] == ':') << date;
     EXPECT_EQ (date.substring (0, 10), brlg::getCurrentDateString().substring (0, 10));
 
     auto filter = state.getChild (first + 2);

@@ -1,3 +1,4 @@
+#include "support/ParameterHolder.h"
 #include "engine/ParameterLayout.h"
 #include "engine/VAMultiModeFilter.h"
 #include <gtest/gtest.h>
@@ -7,27 +8,6 @@ using brlg::VAMultiModeFilter;
 
 namespace
 {
-// Just enough of a processor to own the real parameter layout.
-struct ParameterHolder : juce::AudioProcessor
-{
-    const juce::String getName() const override { return "holder"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
-
 // One slot's VA filter bound to the real parameters of slot 1 and to its
 // own modulation buffers.
 struct LadderFixture
