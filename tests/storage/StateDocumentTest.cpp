@@ -1,5 +1,5 @@
 #include "engine/QuillmarrowAudioProcessor.h"
-#include "storage/Dialogs.h"
+#include "support/FakeDialogs.h"
 #include "storage/Resources.h"
 #include "storage/StateDocument.h"
 #include <gtest/gtest.h>
@@ -20,37 +20,6 @@ using json = nlohmann::json;
 
 namespace
 {
-// Records every box instead of showing it.
-struct RecordingDialogs final : brlg::Dialogs
-{
-    struct Box
-    {
-        juce::String title, text, button;
-    };
-
-    void showWarning (const juce::String& title, const juce::String& text, const juce::String& button) override
-    {
-        const std::lock_guard<std::mutex> hold (lock);
-        boxes.push_back ({ title, text, button });
-    }
-
-    void askQuestion (const juce::String& title, const juce::String& text, const juce::String& yes,
-                      const juce::String&, std::function<void (bool)> onAnswer) override
-    {
-        showWarning (title, text, yes);
-        onAnswer (false);
-    }
-
-    std::vector<Box> taken()
-    {
-        const std::lock_guard<std::mutex> hold (lock);
-        return std::exchange (boxes, {});
-    }
-
-    std::mutex lock;
-    std::vector<Box> boxes;
-};
-
 void runQueuedMessages()
 {
     while (juce::dispatchNextMessageOnSystemQueue (true))
@@ -62,11 +31,10 @@ void runQueuedMessages()
 class StateDocumentTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { brlg::Dialogs::setInstance (&dialogs); }
+    void SetUp() override { dialogs.answerAll = [] (const FakeDialogs::Box&) { return false; }; }
     void TearDown() override
     {
         runQueuedMessages();
-        brlg::Dialogs::setInstance (nullptr);
     }
 
     static json write (QuillmarrowAudioProcessor& p)
@@ -119,7 +87,7 @@ protected:
         p.modulationManager.addModulation (500, 2900, -0.3f);
     }
 
-    RecordingDialogs dialogs;
+    FakeDialogs dialogs;
 };
 
 TEST_F (StateDocumentTest, FreshDocumentHasTheStoredLayoutAndNumberForms)
@@ -317,7 +285,7 @@ TEST_F (StateDocumentTest, FormatVersionDecidesWhetherTheDocumentLoads)
         EXPECT_EQ (withoutDate (write (p)), before) << c.version.dump();
         ASSERT_EQ (boxes.size(), 1u) << c.version.dump();
         EXPECT_EQ (boxes[0].title, "Unsupported Version!");
-        EXPECT_EQ (boxes[0].button, "Ok");
+        EXPECT_EQ (boxes[0].yes, "Ok");
         EXPECT_EQ (boxes[0].text, "The preset you're trying to load was created on Quillmarrow version "
                                       + juce::String (c.shownVersion)
                                       + ", but you're running version 1.0.4. Please download the latest version to load this preset.");

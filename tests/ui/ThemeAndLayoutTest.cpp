@@ -1,4 +1,4 @@
-#include "storage/Dialogs.h"
+#include "support/FakeDialogs.h"
 #include "storage/Resources.h"
 #include "ui/layout/CustomFont.h"
 #include "ui/layout/GuiLayout.h"
@@ -9,27 +9,6 @@ using namespace brlg;
 
 namespace
 {
-// Records every question and answers it later, as the user would.
-struct RecordingDialogs : Dialogs
-{
-    struct Question { juce::String title, text, yes, no; std::function<void (bool)> answer; };
-    std::vector<Question> questions;
-
-    void showWarning (const juce::String&, const juce::String&, const juce::String&) override {}
-    void askQuestion (const juce::String& title, const juce::String& text, const juce::String& yes,
-                      const juce::String& no, std::function<void (bool)> onAnswer) override
-    {
-        questions.push_back ({ title, text, yes, no, std::move (onAnswer) });
-    }
-};
-
-struct ScopedDialogs
-{
-    RecordingDialogs dialogs;
-    ScopedDialogs() { Dialogs::setInstance (&dialogs); }
-    ~ScopedDialogs() { Dialogs::setInstance (nullptr); }
-};
-
 nlohmann::json embeddedJson (const char* name)
 {
     int size = 0;
@@ -41,7 +20,7 @@ nlohmann::json embeddedJson (const char* name)
 
 TEST (ColorTheme, EveryEmbeddedEntryComesBackOpaqueAndExact)
 {
-    ScopedDialogs scoped;
+    FakeDialogs dialogs;
     auto& theme = ColorThemeManager::getInstance();
     const auto doc = embeddedJson ("default_theme_json");
     ASSERT_EQ (doc.size(), 18u);
@@ -58,7 +37,7 @@ TEST (ColorTheme, EveryEmbeddedEntryComesBackOpaqueAndExact)
     EXPECT_EQ (entries, 72u);
     EXPECT_EQ (theme.getColour ("Main", "Text").getARGB(), 0xFFE58E0Cu);
     EXPECT_EQ (theme.getColour ("Browser", "Text"), juce::Colour (14, 206, 238));
-    EXPECT_TRUE (scoped.dialogs.questions.empty());
+    EXPECT_EQ (dialogs.count(), 0u);
 }
 
 TEST (ColorTheme, LookupIsExactAndCaseSensitive)
@@ -82,36 +61,36 @@ TEST (ColorTheme, ColourFromJsonKeepsTheLowEightBits)
 
 TEST (ColorTheme, MissingEntryAsksAndOkCreatesItCancelAsksAgain)
 {
-    ScopedDialogs scoped;
-    auto& q = scoped.dialogs.questions;
+    FakeDialogs dialogs;
     auto& theme = ColorThemeManager::getInstance();
+    auto q = [&] { return dialogs.snapshot(); };
 
     // Cancel: the call answers pink at once, the next call asks again
     EXPECT_EQ (theme.getColour ("Main", "Nope").getARGB(), 0xFFFF69B4u);
-    ASSERT_EQ (q.size(), 1u);
-    EXPECT_EQ (q[0].title, "Accessing Unknown Color!");
-    EXPECT_EQ (q[0].text, "Do you want to create color Main, Nope");
-    EXPECT_EQ (q[0].yes, "OK");
-    EXPECT_EQ (q[0].no, "Cancel");
+    ASSERT_EQ (q().size(), 1u);
+    EXPECT_EQ (q()[0].title, "Accessing Unknown Color!");
+    EXPECT_EQ (q()[0].text, "Do you want to create color Main, Nope");
+    EXPECT_EQ (q()[0].yes, "OK");
+    EXPECT_EQ (q()[0].no, "Cancel");
     // while the question is open a repeated miss does not stack boxes
     theme.getColour ("Main", "Nope");
-    EXPECT_EQ (q.size(), 1u);
-    q[0].answer (false);
+    EXPECT_EQ (q().size(), 1u);
+    dialogs.answer (0, false);
     EXPECT_FALSE (theme.hasColour ("Main", "Nope"));
     EXPECT_EQ (theme.getColour ("Main", "Nope").getARGB(), 0xFFFF69B4u);
-    ASSERT_EQ (q.size(), 2u);
+    ASSERT_EQ (q().size(), 2u);
 
     // OK: the entry exists from now on, deep pink, without a question
-    q[1].answer (true);
+    dialogs.answer (1, true);
     EXPECT_TRUE (theme.hasColour ("Main", "Nope"));
     EXPECT_EQ (theme.getColour ("Main", "Nope"), juce::Colour (255, 20, 147));
-    EXPECT_EQ (q.size(), 2u);
+    EXPECT_EQ (q().size(), 2u);
 
     // a missing section is created together with its key
     theme.getColour ("Brand New", "Key 1");
-    ASSERT_EQ (q.size(), 3u);
-    EXPECT_EQ (q[2].text, "Do you want to create color Brand New, Key 1");
-    q[2].answer (true);
+    ASSERT_EQ (q().size(), 3u);
+    EXPECT_EQ (q()[2].text, "Do you want to create color Brand New, Key 1");
+    dialogs.answer (2, true);
     EXPECT_EQ (theme.getColour ("Brand New", "Key 1"), juce::Colour (255, 20, 147));
 }
 
