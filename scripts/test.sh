@@ -21,8 +21,8 @@ if command -v clang++-14 >/dev/null 2>&1; then
   fuzz_generator=()
   if command -v ninja >/dev/null 2>&1; then fuzz_generator=(-G Ninja); fi
   if [ ! -f "$fuzz/CMakeCache.txt" ]; then
-    CC=clang-14 CXX=clang++-14 cmake -S "$here" -B "$fuzz" "${fuzz_generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DQM_FUZZ=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF
+    CC=clang-14 CXX=clang++-14 cmake -S "$here" -B "$fuzz" "${fuzz_generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+      -DQM_FUZZ=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF -DQM_EMBED_IMAGES=OFF
   fi
   # build-time tools are instrumented too; their exit-time leaks are not ours to judge
   ASAN_OPTIONS=detect_leaks=0 cmake --build "$fuzz" --parallel "$(nproc)" --target quillmarrow_fuzz_state
