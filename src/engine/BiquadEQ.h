@@ -46,6 +46,9 @@ public:
     // Takes over another bell's design (both forms), keeping this one's memory.
     void copyCoefficients (const BiquadEQ& other) noexcept;
 
+    // runs the left and right sections of a stereo pair side by side
+    friend class FormantFilter;
+
 private:
     float Q = 1.0f;
     float frequency = 1.0f;

@@ -20,6 +20,9 @@ public:
 
     void computeCoefficients() noexcept;
 
+    // runs the left and right sections of a stereo pair side by side
+    friend class FormantFilter;
+
 private:
     BiquadFilter* linked = nullptr;
     float Q = 1.0f;

@@ -16,17 +16,25 @@ const float* modulationChannel (const juce::AudioBuffer<float>* buffer, int chan
     return buffer->getReadPointer (channel);
 }
 
-float driveSample (float x, float d) noexcept
+// Drives one channel of a control step with a fixed amount d: d >= 1 is
+// fully saturated, 0.01 < d < 1 a blend of d parts saturated and (1 - d)
+// parts dry (summed in double), and anything less leaves the samples alone.
+// The choice is made once per step, so each loop is branch-free.
+void driveSamples (float* x, int numSamples, float d) noexcept
 {
     if (d >= 1.0f)
-        return fastTanh (3.5f * d * x);
-    if (d > 0.01f)
     {
-        // d parts saturated, (1 - d) parts dry
-        const double dd = d;
-        return static_cast<float> (dd * static_cast<double> (fastTanh (3.5f * x)) + (1.0 - dd) * static_cast<double> (x));
+        const float k = 3.5f * d;
+        for (int i = 0; i < numSamples; ++i)
+            x[i] = fastTanh (k * x[i]);
     }
-    return x;
+    else if (d > 0.01f)
+    {
+        const double dd = d;
+        const double dry = 1.0 - dd;
+        for (int i = 0; i < numSamples; ++i)
+            x[i] = static_cast<float> (dd * static_cast<double> (fastTanh (3.5f * x[i])) + dry * static_cast<double> (x[i]));
+    }
 }
 } // namespace
 
@@ -62,65 +70,69 @@ void FilterOutputStage::process (juce::dsp::AudioBlock<float>& block)
     // pan follows channel 0 of its modulation only: one position for both sides
     const float* panMod = modulationChannel (panModulation, 0, numSamples);
 
-    // modulation is read once per control interval, parameters every sample
+    // Modulation and parameters are read once per control interval. A
+    // parameter moved from another thread therefore lands at the next step
+    // boundary, at most 32 samples (0.7 ms at 44.1 kHz) later.
     for (int c = 0; c < numSamples; c += controlInterval)
     {
-        const float driveModL = driveMod[0] != nullptr ? driveMod[0][c] : 0.0f;
-        const float driveModR = driveMod[1] != nullptr ? driveMod[1][c] : 0.0f;
-        const float panModulationValue = panMod != nullptr ? 2.0f * panMod[c] : 0.0f;
-        const float volumeModulationDb[2] { volumeMod[0] != nullptr ? 70.0f * volumeMod[0][c] : 0.0f,
-                                            volumeMod[1] != nullptr ? 70.0f * volumeMod[1][c] : 0.0f };
-        const int end = juce::jmin (numSamples, c + controlInterval);
+        const int length = juce::jmin (numSamples - c, controlInterval);
+        float* l = left + c;
+        float* r = right + c;
 
-        for (int i = c; i < end; ++i)
+        // drive, floored at 0 but open above 1 so modulation can push it harder
+        const float driveValue = drive->load (std::memory_order_relaxed);
+        const float dL = std::fmax (driveValue + (driveMod[0] != nullptr ? driveMod[0][c] : 0.0f), 0.0f);
+        const float dR = std::fmax (driveValue + (driveMod[1] != nullptr ? driveMod[1][c] : 0.0f), 0.0f);
+        displayDrive[0].store (dL, std::memory_order_relaxed);
+        displayDrive[1].store (dR, std::memory_order_relaxed);
+
+        if (enabled->load (std::memory_order_relaxed) != 0.0f)
         {
-            // drive, floored at 0 but open above 1 so modulation can push it harder
-            const float driveValue = drive->load (std::memory_order_relaxed);
-            const float dL = std::fmax (driveValue + driveModL, 0.0f);
-            const float dR = std::fmax (driveValue + driveModR, 0.0f);
-            displayDrive[0].store (dL, std::memory_order_relaxed);
-            displayDrive[1].store (dR, std::memory_order_relaxed);
+            driveSamples (l, length, dL);
+            driveSamples (r, length, dR);
+        }
 
-            float l = left[i];
-            float r = right[i];
-            if (enabled->load (std::memory_order_relaxed) != 0.0f)
+        // Cross-feed pan: the side panned away from is moved into the other
+        // one instead of only being attenuated, so nothing is lost at the ends.
+        const float panModulationValue = panMod != nullptr ? 2.0f * panMod[c] : 0.0f;
+        const float p = std::fmin (std::fmax (pan->load (std::memory_order_relaxed) + panModulationValue, -1.0f), 1.0f);
+        displayPan.store (p, std::memory_order_relaxed);
+        if (p > 0.0f)
+        {
+            const float keep = 1.0f - p;
+            for (int i = 0; i < length; ++i)
             {
-                l = driveSample (l, dL);
-                r = driveSample (r, dR);
+                r[i] = r[i] + p * l[i];
+                l[i] = l[i] * keep;
             }
+        }
+        else if (p < 0.0f)
+        {
+            const float keep = 1.0f + p;
+            for (int i = 0; i < length; ++i)
+            {
+                const float oldR = r[i];
+                r[i] = oldR * keep;
+                l[i] = l[i] - p * oldR;
+            }
+        }
 
-            // Cross-feed pan: the side panned away from is moved into the other
-            // one instead of only being attenuated, so nothing is lost at the ends.
-            const float p = std::fmin (std::fmax (pan->load (std::memory_order_relaxed) + panModulationValue, -1.0f), 1.0f);
-            displayPan.store (p, std::memory_order_relaxed);
-            if (p > 0.0f)
+        // Volume: one unit of modulation spans the parameter's 70 dB range;
+        // -55 dB and below is silence.
+        const float volumeValue = volume->load (std::memory_order_relaxed);
+        float* out[2] { l, r };
+        for (int k = 0; k < 2; ++k)
+        {
+            const float v = volumeValue + (volumeMod[k] != nullptr ? 70.0f * volumeMod[k][c] : 0.0f);
+            if (v != lastVolumeDb[k])
             {
-                r = r + p * l;
-                l = l * (1.0f - p);
+                lastVolumeDb[k] = v;
+                gain[k] = v > -55.0f ? std::pow (10.0f, 0.05f * v) : 0.0f;
+                displayVolumeDb[k].store (v, std::memory_order_relaxed);
             }
-            else if (p < 0.0f)
-            {
-                const float oldR = r;
-                r = r * (1.0f + p);
-                l = l - p * oldR;
-            }
-
-            // Volume: one unit of modulation spans the parameter's 70 dB range;
-            // -55 dB and below is silence.
-            const float volumeValue = volume->load (std::memory_order_relaxed);
-            const float panned[2] { l, r };
-            float* out[2] { left, right };
-            for (int k = 0; k < 2; ++k)
-            {
-                const float v = volumeValue + volumeModulationDb[k];
-                if (v != lastVolumeDb[k])
-                {
-                    lastVolumeDb[k] = v;
-                    gain[k] = v > -55.0f ? std::pow (10.0f, 0.05f * v) : 0.0f;
-                    displayVolumeDb[k].store (v, std::memory_order_relaxed);
-                }
-                out[k][i] = panned[k] * gain[k];
-            }
+            const float g = gain[k];
+            for (int i = 0; i < length; ++i)
+                out[k][i] = out[k][i] * g;
         }
     }
 }

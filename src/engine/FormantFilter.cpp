@@ -2,6 +2,10 @@
 #include "ParameterIds.h"
 #include <cmath>
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace brlg
 {
 
@@ -142,31 +146,132 @@ void FormantFilter::process (juce::dsp::AudioBlock<float>& block)
     const int n = static_cast<int> (block.getNumSamples());
     float* channels[2] { block.getChannelPointer (0), block.getChannelPointer (1) };
 
-    for (int i = 0; i < n; ++i)
+    // The switch is read once per control step: a slot switched off skips
+    // whole steps, control update included.
+    for (int start = 0; start < n; start += controlInterval)
     {
         if (enabled->load (std::memory_order_relaxed) < 0.5f)
             continue;
 
-        if (i % controlInterval == 0)
-            updateControl (i);
-
-        for (int c = 0; c < 2; ++c)
+        updateControl (start);
+        const int end = juce::jmin (n, start + controlInterval);
+#if defined(__SSE2__)
+        processPairs (channels[0], channels[1], start, end);
+#else
+        for (int i = start; i < end; ++i)
         {
-            const double x = channels[c][i];
+            for (int c = 0; c < 2; ++c)
+            {
+                const double x = channels[c][i];
 
-            // two banks of three parallel peaks; dividing each sum by three
-            // keeps the level of the flat regions at unity
-            const double a = (peaks[0][c][0].processSample (x)
-                              + peaks[1][c][0].processSample (x)
-                              + peaks[2][c][0].processSample (x)) / 3.0;
-            const double b = (peaks[0][c][1].processSample (a)
-                              + peaks[1][c][1].processSample (a)
-                              + peaks[2][c][1].processSample (a)) / 3.0;
-            const double y = shelves[c][0].processSample (shelves[c][1].processSample (b));
+                // two banks of three parallel peaks; dividing each sum by three
+                // keeps the level of the flat regions at unity
+                const double a = (peaks[0][c][0].processSample (x)
+                                  + peaks[1][c][0].processSample (x)
+                                  + peaks[2][c][0].processSample (x)) / 3.0;
+                const double b = (peaks[0][c][1].processSample (a)
+                                  + peaks[1][c][1].processSample (a)
+                                  + peaks[2][c][1].processSample (a)) / 3.0;
+                const double y = shelves[c][0].processSample (shelves[c][1].processSample (b));
 
-            channels[c][i] = static_cast<float> (y);
+                channels[c][i] = static_cast<float> (y);
+            }
         }
+#endif
     }
 }
+
+#if defined(__SSE2__)
+// The same sections as processSample, left in lane 0 and right in lane 1 of
+// one register: each lane performs exactly the scalar operations in the same
+// order (no fused multiply-add), so the result is the same to the bit, at
+// about half the cost of running the channels one after the other.
+void FormantFilter::processPairs (float* left, float* right, int start, int end) noexcept
+{
+    struct Bell
+    {
+        __m128d a1, a2, a3, m1, w1, w2;
+    };
+    struct Shelf
+    {
+        __m128d a1, a2, b0, b1, b2, w1, w2;
+    };
+
+    Bell bells[2][numFormants];
+    for (int stage = 0; stage < 2; ++stage)
+        for (int j = 0; j < numFormants; ++j)
+        {
+            const auto& l = peaks[j][0][stage];
+            const auto& r = peaks[j][1][stage];
+            bells[stage][j] = { _mm_set_pd (r.svfA1, l.svfA1), _mm_set_pd (r.svfA2, l.svfA2), _mm_set_pd (r.svfA3, l.svfA3),
+                                _mm_set_pd (r.svfM1, l.svfM1), _mm_set_pd (r.w1, l.w1), _mm_set_pd (r.w2, l.w2) };
+        }
+
+    // shelfPair[0] runs first: it is each channel's shelves[c][1]
+    Shelf shelfPair[2];
+    for (int k = 0; k < 2; ++k)
+    {
+        const auto& l = shelves[0][1 - k];
+        const auto& r = shelves[1][1 - k];
+        shelfPair[k] = { _mm_set_pd (r.a1, l.a1), _mm_set_pd (r.a2, l.a2), _mm_set_pd (r.b0, l.b0), _mm_set_pd (r.b1, l.b1),
+                         _mm_set_pd (r.b2, l.b2), _mm_set_pd (r.w1, l.w1), _mm_set_pd (r.w2, l.w2) };
+    }
+
+    const __m128d two = _mm_set1_pd (2.0);
+    const __m128d three = _mm_set1_pd (3.0);
+
+    const auto bell = [two] (Bell& s, __m128d x) noexcept
+    {
+        const __m128d v3 = _mm_sub_pd (x, s.w2);
+        const __m128d v1 = _mm_add_pd (_mm_mul_pd (s.a1, s.w1), _mm_mul_pd (s.a2, v3));
+        const __m128d v2 = _mm_add_pd (_mm_add_pd (s.w2, _mm_mul_pd (s.a2, s.w1)), _mm_mul_pd (s.a3, v3));
+        s.w1 = _mm_sub_pd (_mm_mul_pd (two, v1), s.w1);
+        s.w2 = _mm_sub_pd (_mm_mul_pd (two, v2), s.w2);
+        return _mm_add_pd (x, _mm_mul_pd (s.m1, v1));
+    };
+
+    const auto shelf = [] (Shelf& s, __m128d x) noexcept
+    {
+        const __m128d w = _mm_sub_pd (_mm_sub_pd (x, _mm_mul_pd (s.a1, s.w1)), _mm_mul_pd (s.a2, s.w2));
+        const __m128d y = _mm_add_pd (_mm_add_pd (_mm_mul_pd (s.b0, w), _mm_mul_pd (s.b1, s.w1)), _mm_mul_pd (s.b2, s.w2));
+        s.w2 = s.w1;
+        s.w1 = w;
+        return y;
+    };
+
+    for (int i = start; i < end; ++i)
+    {
+        const __m128d x = _mm_set_pd (static_cast<double> (right[i]), static_cast<double> (left[i]));
+        const __m128d a = _mm_div_pd (_mm_add_pd (_mm_add_pd (bell (bells[0][0], x), bell (bells[0][1], x)), bell (bells[0][2], x)), three);
+        const __m128d b = _mm_div_pd (_mm_add_pd (_mm_add_pd (bell (bells[1][0], a), bell (bells[1][1], a)), bell (bells[1][2], a)), three);
+        const __m128d y = shelf (shelfPair[1], shelf (shelfPair[0], b));
+        left[i] = static_cast<float> (_mm_cvtsd_f64 (y));
+        right[i] = static_cast<float> (_mm_cvtsd_f64 (_mm_unpackhi_pd (y, y)));
+    }
+
+    for (int stage = 0; stage < 2; ++stage)
+        for (int j = 0; j < numFormants; ++j)
+        {
+            auto& l = peaks[j][0][stage];
+            auto& r = peaks[j][1][stage];
+            const auto& s = bells[stage][j];
+            l.w1 = _mm_cvtsd_f64 (s.w1);
+            r.w1 = _mm_cvtsd_f64 (_mm_unpackhi_pd (s.w1, s.w1));
+            l.w2 = _mm_cvtsd_f64 (s.w2);
+            r.w2 = _mm_cvtsd_f64 (_mm_unpackhi_pd (s.w2, s.w2));
+        }
+
+    for (int k = 0; k < 2; ++k)
+    {
+        auto& l = shelves[0][1 - k];
+        auto& r = shelves[1][1 - k];
+        const auto& s = shelfPair[k];
+        l.w1 = _mm_cvtsd_f64 (s.w1);
+        r.w1 = _mm_cvtsd_f64 (_mm_unpackhi_pd (s.w1, s.w1));
+        l.w2 = _mm_cvtsd_f64 (s.w2);
+        r.w2 = _mm_cvtsd_f64 (_mm_unpackhi_pd (s.w2, s.w2));
+    }
+}
+#endif
 
 } // namespace brlg

@@ -46,6 +46,11 @@ public:
     const std::atomic<float>& getDisplayPosition (int channel) const { return displayPosition[channel]; }
 
 private:
+#if defined(__SSE2__)
+    // Filters samples start to end of both channels with one control setting.
+    void processPairs (float* left, float* right, int start, int end) noexcept;
+#endif
+
     std::atomic<float>* formant = nullptr;
     std::atomic<float>* enabled = nullptr;
     std::atomic<float> displayPosition[2] { { 0.0f }, { 0.0f } };

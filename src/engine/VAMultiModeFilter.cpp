@@ -3,6 +3,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace brlg
 {
 
@@ -208,6 +212,58 @@ void VAMultiModeFilter::computeCoefficients (int c) noexcept
 
 void VAMultiModeFilter::processStereo (float* left, float* right, int numSamples) noexcept
 {
+#if defined(__SSE2__)
+    // Both ladders in one register, left in lane 0 and right in lane 1. Each
+    // lane performs exactly the scalar operations below in the same order (no
+    // fused multiply-add), so the output is the same to the bit for half the
+    // instructions.
+    const auto pair = [] (double l, double r) noexcept { return _mm_set_pd (r, l); };
+    __m128d alpha[4], beta[4], state[4];
+    for (int n = 0; n < 4; ++n)
+    {
+        alpha[n] = pair (stages[n].alpha, stages[4 + n].alpha);
+        beta[n] = pair (stages[n].beta, stages[4 + n].beta);
+        state[n] = pair (stages[n].state, stages[4 + n].state);
+    }
+
+    const __m128d k = pair (feedback[0], feedback[1]);
+    const __m128d gain = pair (inputGain[0], inputGain[1]);
+    const __m128d a = _mm_set1_pd (mix[0]), b = _mm_set1_pd (mix[1]), c = _mm_set1_pd (mix[2]),
+                  d = _mm_set1_pd (mix[3]), e = _mm_set1_pd (mix[4]);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const __m128d s = _mm_add_pd (_mm_add_pd (_mm_add_pd (_mm_mul_pd (state[0], beta[0]), _mm_mul_pd (state[1], beta[1])),
+                                                  _mm_mul_pd (state[2], beta[2])),
+                                      _mm_mul_pd (state[3], beta[3]));
+        const __m128d x = pair (static_cast<double> (left[i]), static_cast<double> (right[i]));
+        const __m128d u = _mm_mul_pd (_mm_sub_pd (x, _mm_mul_pd (k, s)), gain);
+
+        __m128d y[4];
+        __m128d in = u;
+        for (int n = 0; n < 4; ++n)
+        {
+            const __m128d v = _mm_mul_pd (_mm_sub_pd (in, state[n]), alpha[n]);
+            const __m128d lp = _mm_add_pd (state[n], v);
+            state[n] = _mm_add_pd (lp, v);
+            y[n] = lp;
+            in = lp;
+        }
+
+        const __m128d out = _mm_add_pd (_mm_add_pd (_mm_add_pd (_mm_add_pd (_mm_mul_pd (a, u), _mm_mul_pd (b, y[0])),
+                                                                _mm_mul_pd (c, y[1])),
+                                                     _mm_mul_pd (d, y[2])),
+                                          _mm_mul_pd (e, y[3]));
+        left[i] = static_cast<float> (_mm_cvtsd_f64 (out));
+        right[i] = static_cast<float> (_mm_cvtsd_f64 (_mm_unpackhi_pd (out, out)));
+    }
+
+    for (int n = 0; n < 4; ++n)
+    {
+        stages[n].state = _mm_cvtsd_f64 (state[n]);
+        stages[4 + n].state = _mm_cvtsd_f64 (_mm_unpackhi_pd (state[n], state[n]));
+    }
+#else
     // Both ladders run in the same loop: each is one long chain of dependent
     // operations per sample, and two independent chains side by side keep
     // the processor busy while the other one waits for its results.
@@ -241,6 +297,7 @@ void VAMultiModeFilter::processStereo (float* left, float* right, int numSamples
         left[n] = static_cast<float> (a * uL + b * y1L + c * y2L + d * y3L + e * y4L);
         right[n] = static_cast<float> (a * uR + b * y1R + c * y2R + d * y3R + e * y4R);
     }
+#endif
 }
 
 void VAMultiModeFilter::processChannel (int c, float* samples, int numSamples) noexcept
