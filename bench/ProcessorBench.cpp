@@ -3,7 +3,8 @@
 // 24 dB ladders, a gain and a pan on the same block, in the same run.
 //
 // Counters:
-//   rt_factor  seconds of audio per second of CPU on one core
+//   rt_factor  seconds of audio per second of CPU on one core (printed with
+//              a "/s" suffix, as the library shows every rate)
 //   per_sample CPU time per stereo sample frame (the "n" suffix is ns)
 #include "engine/EngineCodes.h"
 #include "engine/ModulationCodes.h"
