@@ -85,6 +85,7 @@ TEST_F (TortureHostTest, BusyHostNeverGetsANonFiniteOrRunawaySample)
     pumpMessages (50);
 
     std::atomic<bool> stop { false };
+    std::atomic<bool> audioDone { false };
     std::atomic<int> blocks { 0 };
     std::atomic<int> badSamples { 0 };
     std::atomic<float> worst { 0.0f };
@@ -152,6 +153,7 @@ TEST_F (TortureHostTest, BusyHostNeverGetsANonFiniteOrRunawaySample)
                     }
             }
         }
+        audioDone = true;
     });
 
     // the message thread saves and restores while blocks run
@@ -169,6 +171,10 @@ TEST_F (TortureHostTest, BusyHostNeverGetsANonFiniteOrRunawaySample)
     while (blocks.load() < 1500 && badSamples.load() == 0)
         pumpMessages (20);
     stop = true;
+    // re-preparing takes the message manager's lock, so the message thread
+    // keeps pumping until the audio thread has really finished
+    while (! audioDone.load())
+        pumpMessages (5);
     audio.join();
 
     EXPECT_EQ (badSamples.load(), 0) << "loudest good sample " << worst.load();
