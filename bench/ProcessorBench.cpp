@@ -6,6 +6,7 @@
 //   rt_factor  seconds of audio per second of CPU on one core (printed with
 //              a "/s" suffix, as the library shows every rate)
 //   per_sample CPU time per stereo sample frame (the "n" suffix is ns)
+#include "support/PlayingHead.h"
 #include "engine/EngineCodes.h"
 #include "engine/ModulationCodes.h"
 #include "engine/ParameterIds.h"
@@ -40,26 +41,6 @@ juce::AudioBuffer<float> noiseBlock (float level, int seed = 42)
             b.setSample (ch, i, level * (2.0f * r.nextFloat() - 1.0f));
     return b;
 }
-
-// A transport that plays at 128 BPM and moves on by one block per call of advance.
-class PlayingHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (128.0);
-        info.setIsPlaying (true);
-        info.setTimeInSamples (samples);
-        info.setTimeInSeconds (static_cast<double> (samples) / sampleRate);
-        info.setPpqPosition (static_cast<double> (samples) / sampleRate * 128.0 / 60.0);
-        return info;
-    }
-    void advance() { samples += blockSize; }
-
-private:
-    juce::int64 samples = 0;
-};
 
 // One processor with a playing transport, prepared for 48 kHz / 512.
 struct Instance
@@ -128,7 +109,7 @@ void runBlocks (benchmark::State& state, Instance& instance)
     {
         buffer.makeCopyOf (input, true);
         instance.processor->processBlock (buffer, instance.midi);
-        instance.head.advance();
+        instance.head.advance (blockSize);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         benchmark::ClobberMemory();
     }

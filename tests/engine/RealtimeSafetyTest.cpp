@@ -1,28 +1,12 @@
 #include "engine/QuillmarrowAudioProcessor.h"
 #include "support/AllocationGuard.h"
+#include "support/PlayingHead.h"
 #include <gtest/gtest.h>
 
 using brlg::QuillmarrowAudioProcessor;
 
 namespace
 {
-// A transport that plays at a fixed tempo.
-class PlayingHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (128.0);
-        info.setIsPlaying (true);
-        info.setTimeInSamples (samples);
-        info.setTimeInSeconds ((double) samples / 48000.0);
-        info.setPpqPosition ((double) samples / 48000.0 * 128.0 / 60.0);
-        return info;
-    }
-    juce::int64 samples = 0;
-};
-
 // A processor with every curve running and modulating, fed with noise and
 // MIDI notes, whose blocks are counted for heap allocations.
 class RealtimeSafety : public ::testing::Test
@@ -84,7 +68,7 @@ protected:
                 processor.processBlock (buffer, midi);
                 total += count.allocations();
             }
-            head.samples += blockSize;
+            head.advance (blockSize);
 
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < blockSize; ++i)
