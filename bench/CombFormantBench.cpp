@@ -3,78 +3,13 @@
 // 48 kHz. Items are sample frames, so the report reads in samples per second.
 // Argument 1 feeds a moving modulation (cutoff and resonance for the comb,
 // formant position for the formant filter), 0 none.
-#include "support/ParameterHolder.h"
-#include "engine/FilterOutputStage.h"
+#include "SlotRig.h"
 #include "engine/FormantFilter.h"
-#include "engine/ParameterLayout.h"
 #include "engine/StereoCombFilter.h"
-
-#include <benchmark/benchmark.h>
-#include <juce_dsp/juce_dsp.h>
 
 namespace
 {
-constexpr int blockSize = 512;
-constexpr float sampleRate = 48000.0f;
-
-// The parameters, the "filter" tree and the slot's modulation buffers.
-struct SlotRig
-{
-    ParameterHolder holder;
-    juce::AudioProcessorValueTreeState parameters { holder, nullptr, "Quillmarrow", brlg::createParameterLayout() };
-    juce::ValueTree filterTree { "filter" };
-    juce::AudioBuffer<float> frequency { 2, blockSize }, resonance { 2, blockSize }, formant { 2, blockSize },
-                             drive { 2, blockSize }, volume { 2, blockSize }, pan { 2, blockSize };
-    brlg::FilterOutputStage stage;
-    juce::AudioBuffer<float> input { 2, blockSize }, buffer { 2, blockSize };
-
-    explicit SlotRig (bool modulated)
-    {
-        for (auto* b : { &frequency, &resonance, &formant, &drive, &volume, &pan })
-            b->clear();
-        if (modulated)
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < blockSize; ++i)
-                {
-                    const float s = std::sin (0.01f * (float) (i + 100 * ch));
-                    frequency.setSample (ch, i, 0.05f * s);
-                    resonance.setSample (ch, i, 0.2f * s);
-                    formant.setSample (ch, i, 0.4f * s);
-                }
-
-        setPlain ("fil1_freq", 440.0f);
-        setPlain ("fil1_res", 0.7f);
-        setPlain ("fil1_formant", 0.4f);
-        stage.attach (parameters, "1");
-        stage.setModulationBuffers (&drive, &volume, &pan);
-
-        juce::Random r (42);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < blockSize; ++i)
-                input.setSample (ch, i, 0.5f * (2.0f * r.nextFloat() - 1.0f));
-    }
-
-    void setPlain (const char* id, float value)
-    {
-        auto* p = parameters.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-    }
-
-    template <typename Filter>
-    void run (benchmark::State& state, Filter& filter)
-    {
-        for (auto _ : state)
-        {
-            buffer.makeCopyOf (input, true);
-            juce::dsp::AudioBlock<float> block (buffer);
-            filter.process (block);
-            stage.process (block);
-            benchmark::DoNotOptimize (buffer.getReadPointer (0));
-            benchmark::ClobberMemory();
-        }
-        state.SetItemsProcessed (state.iterations() * blockSize);
-    }
-};
+using namespace slotbench;
 
 void combSlot (benchmark::State& state, int type)
 {

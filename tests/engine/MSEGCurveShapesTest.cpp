@@ -1,3 +1,4 @@
+#include "support/MakeCurve.h"
 #include "engine/MSEGCurve.h"
 #include <gtest/gtest.h>
 #include <cmath>
@@ -9,14 +10,6 @@ namespace BrushMode = brlg::BrushMode;
 
 namespace
 {
-    MSEGCurve makeCurve (std::vector<MSEGPoint> points, std::vector<float> curves)
-    {
-        MSEGCurve c;
-        c.points = std::move (points);
-        c.curves = std::move (curves);
-        return c;
-    }
-
     // a bent, uneven curve on which every transformation shows
     MSEGCurve bentCurve()
     {

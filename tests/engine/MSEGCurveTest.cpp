@@ -1,3 +1,4 @@
+#include "support/MakeCurve.h"
 #include "engine/MSEGCurve.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -10,14 +11,6 @@ using nlohmann::json;
 
 namespace
 {
-    MSEGCurve makeCurve (std::vector<MSEGPoint> points, std::vector<float> curves)
-    {
-        MSEGCurve c;
-        c.points = std::move (points);
-        c.curves = std::move (curves);
-        return c;
-    }
-
     void expectPoints (const MSEGCurve& c, const std::vector<MSEGPoint>& expected)
     {
         ASSERT_EQ (c.points.size(), expected.size());
