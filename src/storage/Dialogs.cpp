@@ -34,6 +34,18 @@ public:
         show (options, std::move (onAnswer));
     }
 
+    void showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                   std::function<void (int)> onResult) override
+    {
+        // the menu's items are copied into the window the framework opens
+        juce::PopupMenu shown (menu);
+        shown.showMenuAsync (options, [onResult = std::move (onResult)] (int id)
+        {
+            if (onResult)
+                onResult (id);
+        });
+    }
+
 private:
     static void show (const juce::MessageBoxOptions& options, std::function<void (bool)> onAnswer)
     {

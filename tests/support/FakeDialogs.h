@@ -49,6 +49,52 @@ public:
         boxes.push_back (std::move (box));
     }
 
+    struct Menu
+    {
+        juce::PopupMenu menu;
+        juce::PopupMenu::Options options;
+        std::function<void (int)> onResult;
+    };
+
+    // when set, every menu is answered at once with the id it returns
+    std::function<int (const juce::PopupMenu&)> chooseFromMenu;
+
+    void showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                   std::function<void (int)> onResult) override
+    {
+        if (chooseFromMenu)
+        {
+            const int id = chooseFromMenu (menu);
+            {
+                const std::lock_guard<std::mutex> hold (lock);
+                menus.push_back ({ menu, options, {} });
+            }
+            if (onResult)
+                onResult (id);
+            return;
+        }
+        const std::lock_guard<std::mutex> hold (lock);
+        menus.push_back ({ menu, options, std::move (onResult) });
+    }
+
+    // chooses the item with this id (0: dismisses) in the menu at index i
+    void chooseInMenu (size_t i, int id)
+    {
+        std::function<void (int)> callback;
+        {
+            const std::lock_guard<std::mutex> hold (lock);
+            callback = std::exchange (menus.at (i).onResult, nullptr);
+        }
+        if (callback)
+            callback (id);
+    }
+
+    std::vector<Menu> menusShown()
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        return menus;
+    }
+
     // answers the question at index i
     void answer (size_t i, bool ok)
     {
@@ -83,6 +129,7 @@ public:
 private:
     std::mutex lock;
     std::vector<Box> boxes;
+    std::vector<Menu> menus;
 
     JUCE_DECLARE_NON_COPYABLE (FakeDialogs)
 };
