@@ -9,4 +9,8 @@ namespace brlg
 // height they need. The typeface is created once per process.
 juce::Font getCustomFont();
 
+// The face of the number displays (the smoothing amount and the grid size),
+// created once per process like the text face.
+juce::Font getNumberFont();
+
 } // namespace brlg
