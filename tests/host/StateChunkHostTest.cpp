@@ -1,4 +1,5 @@
 #include "HostFixture.h"
+#include "TopLevelWindows.h"
 #include <nlohmann/json.hpp>
 #include <chrono>
 #include <cmath>
@@ -189,18 +190,24 @@ TEST_F (StateChunkHostTest, CurrentAndOlderFormatsLoad)
 
 TEST_F (StateChunkHostTest, NewerFormatChangesNothing)
 {
-    // The plug-in tells the user in a message box, which needs a screen: with
-    // one, the box would open on it, so this runs headless (the box's exact
-    // text is checked in-process).
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
-        GTEST_SKIP() << "a screen is attached: the version box would open on it";
-
     ASSERT_NE (plugin, nullptr);
+    TopLevelWindows windows;
     const auto before = restore (*plugin, chunkOf (*plugin));
     auto newer = distinctState (before);
     newer["version"] = { { "major", 2 }, { "minor", 0 }, { "patch", 0 }, { "preset_version", 2 } };
     setBytes (*plugin, json::to_bson (newer));
     expectSameState (before, chunkOf (*plugin), "newer format");
+
+    // The user is told in the version box, a window the plug-in opens on its
+    // own message thread (its exact text is checked in-process). Without a
+    // screen there is no box to see.
+    if (windows.isOpen())
+    {
+        const auto box = windows.waitForWindow ("Unsupported Version!", 10000);
+        ASSERT_NE (box, 0ul) << "the version box never appeared";
+        EXPECT_EQ (windows.countWindows ("Unsupported Version!"), 1);
+        EXPECT_TRUE (windows.closeAndWait (box, 10000)) << "the version box did not close";
+    }
 
     // not even later: a valid chunk sent afterwards lands on the unchanged state
     auto marker = before;

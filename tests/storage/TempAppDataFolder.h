@@ -1,36 +1,30 @@
 #pragma once
 
 #include "storage/AppDataFolder.h"
+#include "support/TempFolder.h"
 
 #include <juce_core/juce_core.h>
 
-// Points the application-data folder at a fresh temporary folder for as long
-// as it lives, then deletes it and restores the previous base. Settings,
-// presets and the database written meanwhile never reach the real home.
+// Points the application-data folder at a fresh temporary folder of this
+// fixture's own for as long as it lives, then deletes it and restores the
+// previous base. Settings, presets and the database written meanwhile never
+// reach the real home, nor another test process's folder.
 class TempAppDataFolder
 {
 public:
-    TempAppDataFolder()
-        : previous (brlg::AppDataFolder::getBaseOverride()),
-          base (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getNonexistentChildFile ("qm_appdata", "", false))
+    TempAppDataFolder() : previous (brlg::AppDataFolder::getBaseOverride()), base ("qm_appdata")
     {
-        base.createDirectory();
-        brlg::AppDataFolder::setBaseOverride (base);
+        brlg::AppDataFolder::setBaseOverride (base.getFile());
     }
 
-    ~TempAppDataFolder()
-    {
-        brlg::AppDataFolder::setBaseOverride (previous);
-        base.deleteRecursively();
-    }
+    ~TempAppDataFolder() { brlg::AppDataFolder::setBaseOverride (previous); }
 
-    const juce::File& getBase() const { return base; }
-    juce::File getFolder() const { return base.getChildFile ("quill_marrow"); }
+    const juce::File& getBase() const { return base.getFile(); }
+    juce::File getFolder() const { return base.getFile().getChildFile ("quill_marrow"); }
 
 private:
     juce::File previous;
-    juce::File base;
+    TempFolder base;
 
     JUCE_DECLARE_NON_COPYABLE (TempAppDataFolder)
 };

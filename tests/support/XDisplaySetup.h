@@ -5,5 +5,7 @@
 // survive the errors a missing window manager provokes (BadAtom, BadWindow),
 // which Xlib's default handler turns into an exit. The framework installs such
 // a handler only for full applications, so the test programs install their own.
-// Call it first thing in main. (Xlib's macros stay out of this header.)
+// It also creates the atoms of a window manager's close request, so that a
+// test can close a window the way a window manager does. Call it first thing
+// in main. (Xlib's macros stay out of this header.)
 void prepareXDisplayForTests();
