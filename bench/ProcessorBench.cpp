@@ -7,6 +7,7 @@
 //              a "/s" suffix, as the library shows every rate)
 //   per_sample CPU time per stereo sample frame (the "n" suffix is ns)
 #include "support/PlayingHead.h"
+#include "support/TestSignals.h"
 #include "engine/EngineCodes.h"
 #include "engine/ModulationCodes.h"
 #include "engine/ParameterIds.h"
@@ -34,12 +35,7 @@ void addRateCounters (benchmark::State& state, int blocksPerIteration = 1)
 
 juce::AudioBuffer<float> noiseBlock (float level, int seed = 42)
 {
-    juce::AudioBuffer<float> b (2, blockSize);
-    juce::Random r (seed);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < blockSize; ++i)
-            b.setSample (ch, i, level * (2.0f * r.nextFloat() - 1.0f));
-    return b;
+    return qmtest::noise (blockSize, seed, level);
 }
 
 // One processor with a playing transport, prepared for 48 kHz / 512.
@@ -59,11 +55,7 @@ struct Instance
         set ("fil2_pan", 0.2f);
     }
 
-    void set (const juce::String& id, float plain)
-    {
-        auto* p = processor->parameters.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (plain));
-    }
+    void set (const juce::String& id, float plain) { qmtest::setPlain (processor->parameters, id, plain); }
 
     void misc (const juce::String& key, int value) { processor->miscTree.setProperty (juce::Identifier (key), value, nullptr); }
 
@@ -100,10 +92,35 @@ struct Instance
     juce::MidiBuffer midi;
 };
 
-// Runs one block per iteration on a fresh copy of the same noise.
-void runBlocks (benchmark::State& state, Instance& instance)
+// Bit-identity check for changes that must not move the sound: the output
+// of the first blocks of a freshly set-up instance, folded into one hash that
+// becomes the benchmark's label. Compare the labels before and after a change
+// (e.g. --benchmark_min_time=0.01 --benchmark_filter=Processor_); set-ups
+// whose curves redraw at random have none.
+constexpr int hashedBlocks = 200;
+
+void labelWithOutputHash (benchmark::State& state, Instance& instance, const juce::AudioBuffer<float>& input,
+                          const juce::AudioBuffer<float>* first = nullptr)
+{
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    auto hash = qmtest::hashStart;
+    for (int b = 0; b < hashedBlocks; ++b)
+    {
+        buffer.makeCopyOf (b == 0 && first != nullptr ? *first : input, true);
+        instance.processor->processBlock (buffer, instance.midi);
+        instance.head.advance (blockSize);
+        hash = qmtest::hashSamples (buffer, hash);
+    }
+    state.SetLabel ("output " + juce::String::toHexString ((juce::int64) hash).paddedLeft ('0', 16).toStdString());
+}
+
+// Runs one block per iteration on a fresh copy of the same noise, after the
+// output hash (when the set-up is deterministic).
+void runBlocks (benchmark::State& state, Instance& instance, bool deterministic = true)
 {
     const auto input = noiseBlock (0.5f);
+    if (deterministic)
+        labelWithOutputHash (state, instance, input);
     juce::AudioBuffer<float> buffer (2, blockSize);
     for (auto _ : state)
     {
@@ -212,7 +229,8 @@ void Processor_WorstCase (benchmark::State& state)
     instance.midi.ensureSize (256);
     instance.midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 7);
     instance.midi.addEvent (juce::MidiMessage::noteOff (1, 60), 300);
-    runBlocks (state, instance);
+    // every curve redraws at random: no output hash
+    runBlocks (state, instance, false);
 }
 BENCHMARK (Processor_WorstCase)->ArgNames ({ "type1", "type2" })->Args ({ 10, 220 })->Args ({ 220, 230 })->Args ({ 200, 10 })
     ->Args ({ 200, 220 })->Args ({ 90, 200 });
@@ -235,6 +253,10 @@ void Processor_AfterLoud (benchmark::State& state)
     const auto loud = noiseBlock (1.0f, 7);
     const auto noise = noiseBlock (0.5f);
     const bool silence = state.range (1) == 0;
+    auto quiet = noise;
+    if (silence)
+        quiet.clear();
+    labelWithOutputHash (state, instance, quiet, &loud);
     juce::AudioBuffer<float> buffer (2, blockSize);
     for (auto _ : state)
     {

@@ -4,6 +4,7 @@
 // "filter" tree, the slot's modulation buffers, its output stage and a block
 // of noise, at 48 kHz with 512-sample blocks.
 #include "support/ParameterHolder.h"
+#include "support/TestSignals.h"
 #include "engine/FilterOutputStage.h"
 #include "engine/ParameterLayout.h"
 
@@ -46,17 +47,10 @@ struct SlotRig
         stage.attach (parameters, "1");
         stage.setModulationBuffers (&drive, &volume, &pan);
 
-        juce::Random r (42);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < blockSize; ++i)
-                input.setSample (ch, i, 0.5f * (2.0f * r.nextFloat() - 1.0f));
+        input = qmtest::noise (blockSize, 42, 0.5f);
     }
 
-    void setPlain (const char* id, float value)
-    {
-        auto* p = parameters.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-    }
+    void setPlain (const char* id, float value) { qmtest::setPlain (parameters, id, value); }
 
     template <typename Filter>
     void run (benchmark::State& state, Filter& filter)

@@ -5,10 +5,9 @@
 #include "engine/ParameterLayout.h"
 #include "engine/VAMultiModeFilter.h"
 #include "support/ParameterHolder.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
-#include <cstdint>
-#include <cstring>
 
 namespace
 {
@@ -18,12 +17,7 @@ constexpr int numBlocks = 40;
 // Two different noise signals, one per channel, for every block.
 juce::AudioBuffer<float> noise (int seed)
 {
-    juce::AudioBuffer<float> b (2, blockSize * numBlocks);
-    juce::Random r (seed);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < b.getNumSamples(); ++i)
-            b.setSample (ch, i, 0.8f * (2.0f * r.nextFloat() - 1.0f));
-    return b;
+    return qmtest::noise (blockSize * numBlocks, seed, 0.8f);
 }
 
 struct Parameters
@@ -34,28 +28,17 @@ struct Parameters
         set ("fil1_formant", 0.3f);
     }
 
-    void set (const char* id, float plain)
-    {
-        auto* p = tree.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (plain));
-    }
+    void set (const char* id, float plain) { qmtest::setPlain (tree, id, plain); }
 
     ParameterHolder holder;
     juce::AudioProcessorValueTreeState tree { holder, nullptr, "Quillmarrow", brlg::createParameterLayout() };
     juce::ValueTree filterTree { "filter" };
 };
 
-std::uint32_t bitsOf (float x)
-{
-    std::uint32_t bits;
-    std::memcpy (&bits, &x, sizeof bits);
-    return bits;
-}
-
 void expectSameBits (const float* a, const float* b, int n, const char* what)
 {
     for (int i = 0; i < n; ++i)
-        ASSERT_EQ (bitsOf (a[i]), bitsOf (b[i]))
+        ASSERT_EQ (qmtest::bitsOf (a[i]), qmtest::bitsOf (b[i]))
             << what << " differs at sample " << i << ": " << a[i] << " vs " << b[i];
 }
 

@@ -1,4 +1,5 @@
 #include "support/ParameterHolder.h"
+#include "support/TestSignals.h"
 #include "engine/FilterOutputStage.h"
 #include "engine/ParameterLayout.h"
 #include <gtest/gtest.h>
@@ -19,11 +20,7 @@ struct StageFixture
         stage.setModulationBuffers (&driveModulation, &volumeModulation, &panModulation);
     }
 
-    void set (const char* id, float plain)
-    {
-        auto* p = parameters.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (plain));
-    }
+    void set (const char* id, float plain) { qmtest::setPlain (parameters, id, plain); }
 
     // n samples of (left, right) through the stage; returns the last pair
     std::pair<float, float> run (float left, float right, int n = 64)
@@ -108,7 +105,9 @@ TEST (FilterOutputStage, VolumeAndItsModulation)
         EXPECT_NEAR (l, 0.5f * c.expectedGain, 1.0e-4f) << "volume " << c.volume << " + " << c.modulation;
         EXPECT_NEAR (r, -0.25f * c.expectedGain, 1.0e-4f) << "volume " << c.volume << " + " << c.modulation;
         if (c.expectedGain == 0.0f)
+        {
             EXPECT_EQ (f.buffer.getMagnitude (0, f.buffer.getNumSamples()), 0.0f);
+        }
         EXPECT_NEAR (f.stage.getDisplayVolumeDb (0).load(), c.expectedDb, 1.0e-3f);
     }
 }

@@ -2,6 +2,7 @@
 #include "engine/BiquadHighShelf.h"
 #include "engine/FormantFilter.h"
 #include "engine/QuillmarrowAudioProcessor.h"
+#include "support/TestSignals.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
@@ -10,16 +11,12 @@ using brlg::BiquadEQ;
 using brlg::BiquadHighShelf;
 using brlg::FormantFilter;
 using brlg::QuillmarrowAudioProcessor;
+using qmtest::noiseSamples;
+using qmtest::setPlain;
 
 namespace
 {
 constexpr double twoPi = 6.283185307179586;
-
-void setPlain (QuillmarrowAudioProcessor& p, const juce::String& id, float value)
-{
-    auto* parameter = p.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
 
 // Peak level of a unit sine after a section has settled (the last quarter of
 // one second).
@@ -52,7 +49,7 @@ struct FormantRig
         filter.attach (p.parameters, "1");
         modulation.clear();
         filter.setModulationBuffer (&modulation);
-        setPlain (p, "fil1_formant", position);
+        setPlain (p.parameters, "fil1_formant", position);
         filter.prepare (rate);
     }
 
@@ -73,14 +70,6 @@ struct FormantRig
     }
 };
 
-std::vector<float> noise (size_t n, int seed)
-{
-    juce::Random random (seed);
-    std::vector<float> v (n);
-    for (auto& x : v)
-        x = random.nextFloat() - 0.5f;
-    return v;
-}
 } // namespace
 
 // At its centre a cookbook peak has exactly the set gain; an octave and more
@@ -211,7 +200,7 @@ TEST (FormantFilter, ModulatedPositionIsHeldAtTheEndsButShownAsIs)
         { 0.3f, 0.0f, 0.3f },
     };
 
-    const auto input = noise (1000, 11);
+    const auto input = noiseSamples (1000, 11);
     for (const auto& c : cases)
     {
         FormantRig modulated (c.knob), plain (c.equivalent);
@@ -232,13 +221,13 @@ TEST (FormantFilter, ModulatedPositionIsHeldAtTheEndsButShownAsIs)
 TEST (FormantFilter, SwitchedOffSlotIsUntouchedAndItsDisplayHolds)
 {
     FormantRig rig (0.4f);
-    auto left = noise (128, 1), right = noise (128, 2);
+    auto left = noiseSamples (128, 1), right = noiseSamples (128, 2);
     rig.run (left, right);
     EXPECT_FLOAT_EQ (rig.filter.getDisplayPosition (0).load(), 0.4f);
 
-    setPlain (rig.p, "fil1_enabled", 0.0f);
-    setPlain (rig.p, "fil1_formant", 0.9f);
-    const auto inLeft = noise (128, 3), inRight = noise (128, 4);
+    setPlain (rig.p.parameters, "fil1_enabled", 0.0f);
+    setPlain (rig.p.parameters, "fil1_formant", 0.9f);
+    const auto inLeft = noiseSamples (128, 3), inRight = noiseSamples (128, 4);
     left = inLeft;
     right = inRight;
     rig.run (left, right);
@@ -269,7 +258,7 @@ TEST (FormantFilter, ExtremeModulationStaysBounded)
                 for (int c = 0; c < 2; ++c)
                     for (int i = 0; i < FormantRig::blockSize; ++i)
                         rig.modulation.setSample (c, i, pattern.modulation ((block * FormantRig::blockSize + i) / 32, c));
-                auto left = noise (FormantRig::blockSize, block);
+                auto left = noiseSamples (FormantRig::blockSize, block);
                 std::vector<float> right (FormantRig::blockSize, block % 2 == 0 ? 1.0f : -1.0f);
                 rig.run (left, right);
                 for (size_t i = 0; i < left.size(); ++i)
@@ -289,11 +278,11 @@ TEST (FormantFilter, SlotRunsTheFormantFilterChosenInTheFilterTree)
     QuillmarrowAudioProcessor p;
     p.prepareToPlay (48000.0, 256);
     p.filterTree.setProperty ("fil1_type", 200, nullptr);
-    setPlain (p, "fil2_enabled", 0.0f);
-    setPlain (p, "fil1_formant", 0.5f);
+    setPlain (p.parameters, "fil2_enabled", 0.0f);
+    setPlain (p.parameters, "fil1_formant", 0.5f);
 
     FormantRig reference (0.5f);
-    const auto input = noise (1024, 5);
+    const auto input = noiseSamples (1024, 5);
     auto left = input, right = input;
     reference.run (left, right);
 

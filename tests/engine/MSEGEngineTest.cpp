@@ -1,4 +1,5 @@
 #include "engine/QuillmarrowAudioProcessor.h"
+#include "support/TestSignals.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
@@ -60,9 +61,8 @@ protected:
 
     void setParameter (const juce::String& id, float plainValue)
     {
-        auto* parameter = processor.parameters.getParameter (id);
-        ASSERT_NE (parameter, nullptr) << id;
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+        ASSERT_NE (processor.parameters.getParameter (id), nullptr) << id;
+        qmtest::setPlain (processor.parameters, id, plainValue);
     }
 
     void setFlatCurve (float y)

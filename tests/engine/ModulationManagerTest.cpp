@@ -1,6 +1,7 @@
 #include "engine/ModulationCodes.h"
 #include "engine/ModulationManager.h"
 #include "engine/QuillmarrowAudioProcessor.h"
+#include "support/TestSignals.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,8 @@
 #include <memory>
 
 using namespace brlg;
+using qmtest::noise;
+using qmtest::setPlain;
 
 namespace
 {
@@ -15,22 +18,6 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
 using Pairs = std::vector<std::pair<int, int>>;
-
-void setParameter (QuillmarrowAudioProcessor& p, const juce::String& id, float value)
-{
-    auto* parameter = p.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
-juce::AudioBuffer<float> noise (int numSamples, juce::int64 seed)
-{
-    juce::Random random (seed);
-    juce::AudioBuffer<float> b (2, numSamples);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < numSamples; ++i)
-            b.setSample (ch, i, random.nextFloat() - 0.5f);
-    return b;
-}
 
 // A prepared processor; its manager, matrix and curve runtimes are the ones
 // the editor and the state reader work on.
@@ -139,7 +126,7 @@ TEST_F (ManagerFixture, CurveRunsOnlyWhileItIsASource)
     auto& engine = processor.curveEngines[1];
     processor.miscTree.setProperty ("mseg2_run", 20, nullptr);
     processor.miscTree.setProperty ("mseg2_timemode", 10, nullptr);
-    setParameter (processor, "mseg2_rate", 5.0f);
+    setPlain (processor.parameters, "mseg2_rate", 5.0f);
     runBlock();
     const float phaseBefore = engine.getPhaseDisplay (0);
     runBlock();
@@ -335,8 +322,8 @@ TEST (DryWetModulation, MixFollowsParameterPlusModulationClamped)
     {
         auto p = std::make_unique<QuillmarrowAudioProcessor>();
         p->prepareToPlay (sampleRate, blockSize);
-        setParameter (*p, "fil1_freq", 800.0f);
-        setParameter (*p, "dry_wet", dryWet);
+        setPlain (p->parameters, "fil1_freq", 800.0f);
+        setPlain (p->parameters, "dry_wet", dryWet);
         if (amount != 0.0f)
             p->modulationManager.addModulation (ModSource::stereo, ModDest::dryWet, amount);
         auto buffer = input;
@@ -381,7 +368,7 @@ TEST (DryWetModulation, CurveSetsTheMixPerControlStep)
     {
         auto p = std::make_unique<QuillmarrowAudioProcessor>();
         p->prepareToPlay (sampleRate, blockSize);
-        setParameter (*p, "fil1_freq", 800.0f);
+        setPlain (p->parameters, "fil1_freq", 800.0f);
         return p;
     };
 
@@ -391,8 +378,8 @@ TEST (DryWetModulation, CurveSetsTheMixPerControlStep)
     wetOnly->processBlock (wet, midi);
 
     auto p = prepared();
-    setParameter (*p, "dry_wet", 0.0f);
-    setParameter (*p, "mseg1_rate", 50.0f);
+    setPlain (p->parameters, "dry_wet", 0.0f);
+    setPlain (p->parameters, "mseg1_rate", 50.0f);
     p->miscTree.setProperty ("mseg1_run", 20, nullptr);
     p->miscTree.setProperty ("mseg1_timemode", 10, nullptr);
     p->modulationManager.addModulation (ModSource::curve1, ModDest::dryWet, 1.0f);
@@ -426,8 +413,8 @@ TEST (ModulationAudible, RunningCurveMovesFilterCutoff)
     {
         QuillmarrowAudioProcessor p;
         p.prepareToPlay (sampleRate, blockSize);
-        setParameter (p, "fil1_freq", 200.0f);
-        setParameter (p, "mseg1_rate", rateHz);
+        setPlain (p.parameters, "fil1_freq", 200.0f);
+        setPlain (p.parameters, "mseg1_rate", rateHz);
         p.miscTree.setProperty ("mseg1_run", 20, nullptr);
         p.miscTree.setProperty ("mseg1_timemode", 10, nullptr);
         if (amount != 0.0f)

@@ -1,20 +1,16 @@
 #include "engine/QuillmarrowAudioProcessor.h"
 #include "engine/StereoCombFilter.h"
+#include "support/TestSignals.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
 
 using brlg::QuillmarrowAudioProcessor;
 using brlg::StereoCombFilter;
+using qmtest::setPlain;
 
 namespace
 {
-void setPlain (QuillmarrowAudioProcessor& p, const juce::String& id, float value)
-{
-    auto* parameter = p.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 // A comb bound to slot 1 of a processor's parameters, with modulation
 // buffers of its own that a test can fill.
 struct CombRig
@@ -32,8 +28,8 @@ struct CombRig
         frequencyModulation.clear();
         resonanceModulation.clear();
         comb.setModulationBuffers (&frequencyModulation, &resonanceModulation);
-        setPlain (p, "fil1_freq", hz);
-        setPlain (p, "fil1_res", res);
+        setPlain (p.parameters, "fil1_freq", hz);
+        setPlain (p.parameters, "fil1_res", res);
         comb.prepare (sampleRate);
     }
 
@@ -170,7 +166,7 @@ TEST (StereoCombFilter, CutoffGlidesOverFortyMilliseconds)
     rig.run (left, right);
     EXPECT_NEAR (rig.comb.getDisplayCutoff (0).load(), 1000.0f, 0.01f);
 
-    setPlain (rig.p, "fil1_freq", 2000.0f);
+    setPlain (rig.p.parameters, "fil1_freq", 2000.0f);
     const float target = rig.p.parameters.getRawParameterValue ("fil1_freq")->load();
     std::vector<float> seen;
     for (int block = 0; block < 64; ++block)
@@ -195,7 +191,7 @@ TEST (StereoCombFilter, SwitchedOffSlotIsUntouchedAndHoldsItsPlace)
     rig.run (left, right);
     const int position = rig.comb.getWritePosition();
 
-    setPlain (rig.p, "fil1_enabled", 0.0f);
+    setPlain (rig.p.parameters, "fil1_enabled", 0.0f);
     std::vector<float> offLeft (200), offRight (200);
     for (size_t i = 0; i < offLeft.size(); ++i)
         offLeft[i] = offRight[i] = std::sin (0.1f * (float) i);
@@ -205,7 +201,7 @@ TEST (StereoCombFilter, SwitchedOffSlotIsUntouchedAndHoldsItsPlace)
     EXPECT_EQ (rig.comb.getWritePosition(), position);
 
     // switched back on, the impulse's echo arrives 48 processed samples on
-    setPlain (rig.p, "fil1_enabled", 1.0f);
+    setPlain (rig.p.parameters, "fil1_enabled", 1.0f);
     std::vector<float> onLeft (60, 0.0f), onRight (60, 0.0f);
     rig.run (onLeft, onRight);
     EXPECT_NEAR (onLeft[38], 0.5f, 1.0e-4f);
@@ -230,10 +226,7 @@ TEST (StereoCombFilter, SurvivesMissingLinesShrinkingLinesAndBadInput)
     // a prepare to shorter lines keeps the write position inside them
     {
         CombRig rig (96000.0f, 1000.0f, 0.5f);
-        std::vector<float> noise (4000), other (4000);
-        juce::Random random (7);
-        for (size_t i = 0; i < noise.size(); ++i)
-            noise[i] = other[i] = random.nextFloat() - 0.5f;
+        auto noise = qmtest::noiseSamples (4000, 7), other = noise;
         rig.run (noise, other);
         ASSERT_GT (rig.comb.getWritePosition(), 2424);
 
@@ -308,9 +301,9 @@ TEST (StereoCombFilter, SlotRunsTheCombChosenInTheFilterTree)
         QuillmarrowAudioProcessor p;
         p.prepareToPlay (48000.0, 256);
         p.filterTree.setProperty ("fil1_type", c.type, nullptr);
-        setPlain (p, "fil2_enabled", 0.0f);
-        setPlain (p, "fil1_freq", 1000.0f);
-        setPlain (p, "fil1_res", c.res);
+        setPlain (p.parameters, "fil2_enabled", 0.0f);
+        setPlain (p.parameters, "fil1_freq", 1000.0f);
+        setPlain (p.parameters, "fil1_res", c.res);
 
         juce::MidiBuffer midi;
         juce::AudioBuffer<float> buffer (2, 256);

@@ -1,10 +1,15 @@
 #include "support/ParameterHolder.h"
+#include "support/TestSignals.h"
 #include "engine/ParameterLayout.h"
 #include "engine/VAMultiModeFilter.h"
 #include <gtest/gtest.h>
 #include <cmath>
 
 using brlg::VAMultiModeFilter;
+using qmtest::bitIdentical;
+using qmtest::noise;
+using qmtest::rms;
+using qmtest::sine;
 
 namespace
 {
@@ -23,11 +28,7 @@ struct LadderFixture
         filter.prepare (sampleRate);
     }
 
-    void set (const char* id, float plain)
-    {
-        auto* p = parameters.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (plain));
-    }
+    void set (const char* id, float plain) { qmtest::setPlain (parameters, id, plain); }
 
     void setType (int code) { filterTree.setProperty ("fil1_type", code, nullptr); }
 
@@ -48,50 +49,12 @@ struct LadderFixture
     VAMultiModeFilter filter;
 };
 
-juce::AudioBuffer<float> sine (float hz, float rate, int numSamples)
-{
-    juce::AudioBuffer<float> b (2, numSamples);
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto v = (float) std::sin (juce::MathConstants<double>::twoPi * hz * i / rate);
-        b.setSample (0, i, v);
-        b.setSample (1, i, v);
-    }
-    return b;
-}
-
 juce::AudioBuffer<float> constant (float value, int numSamples)
 {
     juce::AudioBuffer<float> b (2, numSamples);
     for (int ch = 0; ch < 2; ++ch)
         juce::FloatVectorOperations::fill (b.getWritePointer (ch), value, numSamples);
     return b;
-}
-
-juce::AudioBuffer<float> noise (int numSamples, int seed)
-{
-    juce::AudioBuffer<float> b (2, numSamples);
-    juce::Random r (seed);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < numSamples; ++i)
-            b.setSample (ch, i, 0.5f * (2.0f * r.nextFloat() - 1.0f));
-    return b;
-}
-
-double rms (const juce::AudioBuffer<float>& b, int channel, int start, int length)
-{
-    double sum = 0.0;
-    for (int i = start; i < start + length; ++i)
-        sum += (double) b.getSample (channel, i) * b.getSample (channel, i);
-    return std::sqrt (sum / length);
-}
-
-bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    for (int ch = 0; ch < 2; ++ch)
-        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
-            return false;
-    return true;
 }
 } // namespace
 
@@ -153,8 +116,8 @@ TEST (VAMultiModeFilter, OtherTypeCodesSoundLikeTheLowPass)
 
     const auto lowPass = run (10);
     for (int type : { 20, 110, 150, 180, 0 })
-        EXPECT_TRUE (identical (run (type), lowPass)) << "type " << type;
-    EXPECT_FALSE (identical (run (90), lowPass));
+        EXPECT_TRUE (bitIdentical (run (type), lowPass)) << "type " << type;
+    EXPECT_FALSE (bitIdentical (run (90), lowPass));
 }
 
 // At 44.1 kHz the ramp is 441 samples, advanced 32 samples per control
@@ -254,7 +217,7 @@ TEST (VAMultiModeFilter, SwitchedOffSlotPassesAudioAndKeepsDisplaying)
     auto buffer = noise (2048, 9);
     const auto input = buffer;
     f.process (buffer);
-    EXPECT_TRUE (identical (buffer, input));
+    EXPECT_TRUE (bitIdentical (buffer, input));
     EXPECT_NEAR (f.filter.getDisplayCutoff (0).load(), 500.0f, 0.01f);
 
     // switched back on, it filters with coefficients for the cutoff it now
@@ -267,7 +230,7 @@ TEST (VAMultiModeFilter, SwitchedOffSlotPassesAudioAndKeepsDisplaying)
     reference.set ("fil1_freq", 500.0f);
     auto expected = noise (2048, 10);
     reference.process (expected);
-    EXPECT_TRUE (identical (next, expected));
+    EXPECT_TRUE (bitIdentical (next, expected));
 }
 
 // reset empties the ladders: after it, silence in gives silence out at once.

@@ -1,17 +1,6 @@
 #include "HostFixture.h"
 
-namespace
-{
-bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    if (a.getNumSamples() != b.getNumSamples())
-        return false;
-    for (int ch = 0; ch < 2; ++ch)
-        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
-            return false;
-    return true;
-}
-}
+using qmtest::bitIdentical;
 
 // With the global switch off, or the mix fully dry, every block comes back
 // bit for bit, whatever its length.
@@ -29,7 +18,7 @@ TEST_F (HostedPluginTest, SwitchedOffOrDryPassesTheInputExactly)
             auto in = noise (n, seed++);
             auto out = in;
             plugin->process (out);
-            EXPECT_TRUE (identical (in, out)) << c.parameter << " block of " << n;
+            EXPECT_TRUE (bitIdentical (in, out)) << c.parameter << " block of " << n;
         }
     }
 }

@@ -16,25 +16,18 @@ std::pair<double, double> sineGain (brlg::host::HostedPlugin& plugin)
     const int blockSize = plugin.blockSize;
     const int total = 24000;
     const int measureFrom = total - 4800;
-    double in = 0.0, out[2] {};
-    for (int start = 0; start < total; start += blockSize)
+    // whole blocks, the last one running past the measured stretch
+    const int length = (total + blockSize - 1) / blockSize * blockSize;
+    const auto input = qmtest::sine (1000.0, 48000.0, length, 0.5f);
+    auto output = input;
+    for (int start = 0; start < length; start += blockSize)
     {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        for (int i = 0; i < blockSize; ++i)
-        {
-            const auto v = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * (start + i) / 48000.0);
-            buffer.setSample (0, i, v);
-            buffer.setSample (1, i, v);
-            if (start + i >= measureFrom)
-                in += (double) v * v;
-        }
-        plugin.process (buffer);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < blockSize; ++i)
-                if (start + i >= measureFrom)
-                    out[ch] += (double) buffer.getSample (ch, i) * buffer.getSample (ch, i);
+        juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), 2, start, blockSize);
+        plugin.process (block);
     }
-    return { std::sqrt (out[0] / in), std::sqrt (out[1] / in) };
+    const double in = qmtest::rms (input, 0, measureFrom, total - measureFrom);
+    return { qmtest::rms (output, 0, measureFrom, total - measureFrom) / in,
+             qmtest::rms (output, 1, measureFrom, total - measureFrom) / in };
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/VST3TestHost.h"
+#include "support/TestSignals.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <chrono>
@@ -29,12 +30,7 @@ protected:
     // A deterministic stereo test signal: different noise on each channel.
     static juce::AudioBuffer<float> noise (int numSamples, int seed, float level = 0.5f)
     {
-        juce::AudioBuffer<float> b (2, numSamples);
-        juce::Random r (seed);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < numSamples; ++i)
-                b.setSample (ch, i, level * (2.0f * r.nextFloat() - 1.0f));
-        return b;
+        return qmtest::noise (numSamples, seed, level);
     }
 
     // Runs the message thread's queue for a while, as a host's event loop does.

@@ -1,5 +1,6 @@
 #include "engine/QuillmarrowAudioProcessor.h"
 #include "support/FakeDialogs.h"
+#include "support/TestSignals.h"
 #include "storage/Resources.h"
 #include "storage/StateDocument.h"
 #include <gtest/gtest.h>
@@ -51,16 +52,8 @@ protected:
         return doc;
     }
 
-    static float plain (QuillmarrowAudioProcessor& p, const char* id)
-    {
-        return p.parameters.getRawParameterValue (id)->load();
-    }
-
-    static void setPlain (QuillmarrowAudioProcessor& p, const char* id, float value)
-    {
-        auto* param = p.parameters.getParameter (id);
-        param->setValueNotifyingHost (param->convertTo0to1 (value));
-    }
+    static float plain (QuillmarrowAudioProcessor& p, const char* id) { return qmtest::getPlain (p.parameters, id); }
+    static void setPlain (QuillmarrowAudioProcessor& p, const char* id, float value) { qmtest::setPlain (p.parameters, id, value); }
 
     // A processor moved away from every default: parameters, properties of
     // all three children, all four curves and two assignments.
