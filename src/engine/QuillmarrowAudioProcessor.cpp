@@ -64,8 +64,8 @@ QuillmarrowAudioProcessor::QuillmarrowAudioProcessor()
 
 QuillmarrowAudioProcessor::~QuillmarrowAudioProcessor()
 {
-    // waits for a restore being applied and drops any still queued
-    closeStateHandOver();
+    // waits for a load being applied; a posted editor refresh then does nothing
+    closeStateGuard();
 
     // Listeners go before what they listen to.
     filterTree.removeListener (&filterListener);

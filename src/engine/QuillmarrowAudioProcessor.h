@@ -68,8 +68,10 @@ public:
     // the same for the host chunk, preset files and factory presets.
     void stateToJson (nlohmann::json& target);
     // Applies a document after checking all of it: a newer format or a damaged
-    // document changes nothing. Off the message thread the checked document
-    // is handed to the message thread and applied there.
+    // document changes nothing. The whole document is in force when the call
+    // returns, on whichever thread it was made (off the message thread, with
+    // the message manager locked meanwhile); an open editor's refresh is
+    // posted to the message thread.
     void loadStateFromJson (const nlohmann::json& document);
     // Preset metadata ("string" child), set without undo.
     void setPresetInfo (const juce::String& name, const juce::String& author, const juce::String& comment,
@@ -121,24 +123,19 @@ private:
     // bit 0 asks for slot 0 to be cleared, bit 1 for slot 1
     std::atomic<int> pendingReset { 0 };
 
-    // A restore that reaches us off the message thread is applied there later.
-    // The hand-over is shared with the queued call, so a call that runs after
-    // the processor is gone finds owner null.
-    struct StateHandOver
+    // Held while a document is applied or written, so that a host saving on
+    // one thread never reads a state half loaded on another. Shared with the
+    // editor refresh that a load off the message thread posts there: a post
+    // that runs after the processor is gone finds owner null.
+    struct StateGuard
     {
-        explicit StateHandOver (QuillmarrowAudioProcessor* p) : owner (p) {}
-        // held while a document is applied or written, and by the destructor
+        explicit StateGuard (QuillmarrowAudioProcessor* p) : owner (p) {}
         std::recursive_mutex lock;
         QuillmarrowAudioProcessor* owner;
-        // guards the two below; never held while waiting for the lock above
-        std::mutex pendingLock;
-        // the accepted chunk not applied yet: a save in between returns it
-        juce::MemoryBlock pendingChunk;
-        // number of the latest load; a queued restore applies only if still latest
-        juce::uint64 latest = 0;
     };
-    std::shared_ptr<StateHandOver> stateHandOver { std::make_shared<StateHandOver> (this) };
-    void closeStateHandOver();
+    std::shared_ptr<StateGuard> stateGuard { std::make_shared<StateGuard> (this) };
+    void closeStateGuard();
+    void refreshEditorAfterLoad();
     void applyStateDocument (const nlohmann::json& document);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuillmarrowAudioProcessor)

@@ -5,6 +5,8 @@
 #include "StateDocument.h"
 #include "engine/QuillmarrowAudioProcessor.h"
 
+#include <optional>
+
 namespace brlg
 {
 
@@ -12,7 +14,7 @@ using json = nlohmann::json;
 
 void QuillmarrowAudioProcessor::stateToJson (json& target)
 {
-    const std::lock_guard<std::recursive_mutex> hold (stateHandOver->lock);
+    const std::lock_guard<std::recursive_mutex> hold (stateGuard->lock);
 
     target = json::object();
 
@@ -97,57 +99,24 @@ void QuillmarrowAudioProcessor::loadStateFromJson (const json& document)
         if (! StateDocument::canApply (document, *this))
             return;
 
-        auto handOver = stateHandOver;
-        auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+        // The document is in force when this call returns, whichever thread
+        // makes it: a host reads the parameters back at once, and while the
+        // framework's wrapper is inside the host's setState it forwards no
+        // parameter change to the host as an edit (afterwards everything it
+        // forwards is one). Property listeners, the modulation list and the
+        // editor belong to the message thread, so off it the message manager
+        // is locked for the few microseconds the document takes: the editor,
+        // the tree listeners and every other reader there are held off
+        // meanwhile. (On Linux the wrapper runs the message thread on a
+        // thread of its own until an editor opens, so every host call of
+        // setState arrives off it.)
+        std::optional<juce::MessageManagerLock> messageThreadHeld;
+        if (auto* messageManager = juce::MessageManager::getInstanceWithoutCreating())
+            if (! messageManager->isThisTheMessageThread())
+                messageThreadHeld.emplace();
 
-        if (messageManager == nullptr || messageManager->isThisTheMessageThread())
-        {
-            {
-                // a load made here supersedes a restore still queued
-                const std::lock_guard<std::mutex> pending (handOver->pendingLock);
-                ++handOver->latest;
-                handOver->pendingChunk.reset();
-            }
-            const std::lock_guard<std::recursive_mutex> hold (handOver->lock);
-            applyStateDocument (document);
-            return;
-        }
-
-        // Property listeners, the modulation list and the editor belong to the
-        // message thread: the checked document is applied there, and this
-        // (host) thread never waits for it. Until then a save returns it.
-        const auto bytes = StateDocument::encodeBson (document);
-        juce::uint64 number = 0;
-        {
-            const std::lock_guard<std::mutex> pending (handOver->pendingLock);
-            handOver->pendingChunk.replaceAll (bytes.data(), bytes.size());
-            number = ++handOver->latest;
-        }
-
-        auto queued = std::make_shared<const json> (document);
-        juce::MessageManager::callAsync ([handOver, number, queued]
-        {
-            try
-            {
-                const std::lock_guard<std::recursive_mutex> hold (handOver->lock);
-                {
-                    const std::lock_guard<std::mutex> pending (handOver->pendingLock);
-                    if (handOver->latest != number)
-                        return;
-                }
-
-                if (handOver->owner != nullptr)
-                    handOver->owner->applyStateDocument (*queued);
-
-                const std::lock_guard<std::mutex> pending (handOver->pendingLock);
-                if (handOver->latest == number)
-                    handOver->pendingChunk.reset();
-            }
-            catch (const std::exception&)
-            {
-                // the document was checked before it was queued
-            }
-        });
+        const std::lock_guard<std::recursive_mutex> hold (stateGuard->lock);
+        applyStateDocument (document);
     }
     catch (const std::exception&)
     {
@@ -211,33 +180,41 @@ void QuillmarrowAudioProcessor::applyStateDocument (const json& document)
 
     modulationManager.fromJson (document.at ("modulation"));
 
-    refreshEditorFromState();
+    refreshEditorAfterLoad();
 
     // the filters start the new sound from silence (taken by the next block)
     reset();
 }
 
-void QuillmarrowAudioProcessor::closeStateHandOver()
+void QuillmarrowAudioProcessor::refreshEditorAfterLoad()
 {
-    const std::lock_guard<std::recursive_mutex> hold (stateHandOver->lock);
-    stateHandOver->owner = nullptr;
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+    {
+        refreshEditorFromState();
+        return;
+    }
+
+    // The editor is the message thread's: it pulls the loaded state there,
+    // after this load has returned.
+    juce::MessageManager::callAsync ([guard = stateGuard]
+    {
+        const std::lock_guard<std::recursive_mutex> hold (guard->lock);
+        if (guard->owner != nullptr)
+            guard->owner->refreshEditorFromState();
+    });
+}
+
+void QuillmarrowAudioProcessor::closeStateGuard()
+{
+    const std::lock_guard<std::recursive_mutex> hold (stateGuard->lock);
+    stateGuard->owner = nullptr;
 }
 
 void QuillmarrowAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     try
     {
-        {
-            // a restore handed to the message thread and not applied yet is
-            // the state this instance is about to have
-            const std::lock_guard<std::mutex> pending (stateHandOver->pendingLock);
-            if (stateHandOver->pendingChunk.getSize() > 0)
-            {
-                destData = stateHandOver->pendingChunk;
-                return;
-            }
-        }
-
         json document;
         stateToJson (document);
         const auto bytes = StateDocument::encodeBson (document);

@@ -1,39 +1,8 @@
 #include "HostFixture.h"
 #include <nlohmann/json.hpp>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
-namespace
-{
 using json = nlohmann::json;
-
-json chunkOf (brlg::host::HostedPlugin& p)
-{
-    const auto own = brlg::host::stripPrivateData (p.getComponentState());
-    const auto* bytes = static_cast<const std::uint8_t*> (own.getData());
-    return json::from_bson (bytes, bytes + own.getSize());
-}
-
-// Restores a document as a host would and waits until the plug-in applied it
-// (a save then stamps a new date over the one restored).
-bool restore (brlg::host::HostedPlugin& p, json doc)
-{
-    const std::string marker = "2000-01-01 00:00";
-    doc["non_audio"]["string"]["preset_date"] = marker;
-    const auto bytes = json::to_bson (doc);
-    p.setComponentState (juce::MemoryBlock (bytes.data(), bytes.size()));
-
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-    while (std::chrono::steady_clock::now() < deadline)
-    {
-        if (chunkOf (p)["non_audio"]["string"]["preset_date"] != marker)
-            return true;
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
-    }
-    return false;
-}
-} // namespace
 
 // A project whose state assigns a running curve to filter 1's cutoff must be
 // heard moving once the host restores it: the rising default curve opens the
@@ -62,7 +31,7 @@ TEST_F (HostedPluginTest, RestoredCurveAssignmentMovesFilterCutoff)
         doc["modulation"] = json::array();
         if (c.amount != 0.0f)
             doc["modulation"].push_back ({ { "amount", c.amount }, { "dst", 2100 }, { "src", 100 } });
-        ASSERT_TRUE (restore (*plugin, doc));
+        setChunkBytes (*plugin, json::to_bson (doc));
         EXPECT_EQ (chunkOf (*plugin)["modulation"], doc["modulation"]);
 
         const int total = 188 * plugin->blockSize;

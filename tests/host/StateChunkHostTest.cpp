@@ -1,53 +1,20 @@
 #include "HostFixture.h"
 #include "TopLevelWindows.h"
 #include <nlohmann/json.hpp>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace
 {
 using json = nlohmann::json;
 
-// A date no instance writes: while a restored chunk waits for the plug-in's
-// message thread, a save returns the chunk itself and so still carries it;
-// once applied, the writer stamps the time of writing.
-const std::string restoreDate = "2000-01-01 00:00";
-
 class StateChunkHostTest : public HostedPluginTest
 {
 protected:
-    static json chunkOf (brlg::host::HostedPlugin& p)
+    // Restores a document as a host does: it is in force when the call returns.
+    static json restore (brlg::host::HostedPlugin& p, const json& doc)
     {
-        const auto own = brlg::host::stripPrivateData (p.getComponentState());
-        const auto* bytes = static_cast<const std::uint8_t*> (own.getData());
-        return json::from_bson (bytes, bytes + own.getSize());
-    }
-
-    static void setBytes (brlg::host::HostedPlugin& p, const std::vector<std::uint8_t>& bytes)
-    {
-        p.setComponentState (juce::MemoryBlock (bytes.data(), bytes.size()));
-    }
-
-    // Restores a document and waits until the plug-in has applied it.
-    static json restore (brlg::host::HostedPlugin& p, json doc)
-    {
-        doc["non_audio"]["string"]["preset_date"] = restoreDate;
-        setBytes (p, json::to_bson (doc));
-
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-        for (;;)
-        {
-            auto now = chunkOf (p);
-            if (now["non_audio"]["string"]["preset_date"] != restoreDate)
-                return now;
-            if (std::chrono::steady_clock::now() > deadline)
-            {
-                ADD_FAILURE() << "the restored chunk was never applied";
-                return now;
-            }
-            std::this_thread::sleep_for (std::chrono::milliseconds (5));
-        }
+        setChunkBytes (p, json::to_bson (doc));
+        return chunkOf (p);
     }
 
     static json withoutDate (json doc)
@@ -195,7 +162,7 @@ TEST_F (StateChunkHostTest, NewerFormatChangesNothing)
     const auto before = restore (*plugin, chunkOf (*plugin));
     auto newer = distinctState (before);
     newer["version"] = { { "major", 2 }, { "minor", 0 }, { "patch", 0 }, { "preset_version", 2 } };
-    setBytes (*plugin, json::to_bson (newer));
+    setChunkBytes (*plugin, json::to_bson (newer));
     expectSameState (before, chunkOf (*plugin), "newer format");
 
     // The user is told in the version box, a window the plug-in opens on its
@@ -254,7 +221,7 @@ TEST_F (StateChunkHostTest, DamagedChunksLeaveStateAndHostIntact)
 
     for (const auto& c : cases)
     {
-        setBytes (*plugin, c.bytes);
+        setChunkBytes (*plugin, c.bytes);
         expectSameState (before, chunkOf (*plugin), c.what);
     }
 

@@ -5,7 +5,9 @@
 #include "storage/StateDocument.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -443,7 +445,33 @@ TEST_F (StateDocumentTest, DamagedChunksChangeNothing)
     EXPECT_EQ (withoutDate (write (p)), before);
 }
 
-TEST_F (StateDocumentTest, RestoreOffTheMessageThreadIsAppliedThereLater)
+// Records, for every property change of a tree, whether the thread that made
+// it held the message thread off.
+struct LockWitness : juce::ValueTree::Listener
+{
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override
+    {
+        ++changes;
+        const auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+        if (mm == nullptr || ! mm->currentThreadHasLockedMessageManager())
+            ++unlocked;
+    }
+    std::atomic<int> changes { 0 }, unlocked { 0 };
+};
+
+// Runs fn on a thread of its own, as a host's thread calls the chunk hooks,
+// while this (message) thread keeps running its queue.
+void onHostThread (const std::function<void()>& fn)
+{
+    std::atomic<bool> done { false };
+    std::thread host ([&] { fn(); done = true; });
+    while (! done.load())
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    host.join();
+}
+
+TEST_F (StateDocumentTest, RestoreOffTheMessageThreadIsInForceWhenItReturns)
 {
     QuillmarrowAudioProcessor p;
     json doc;
@@ -452,57 +480,40 @@ TEST_F (StateDocumentTest, RestoreOffTheMessageThreadIsAppliedThereLater)
     doc["non_audio"]["misc"]["routing"] = 1.0;
     const auto chunk = json::to_bson (doc);
 
-    std::thread host ([&] { p.setStateInformation (chunk.data(), (int) chunk.size()); });
-    host.join();
+    LockWitness witness;
+    p.miscTree.addListener (&witness);
 
-    // not applied yet, but a save in between already returns the restored state
-    EXPECT_EQ (plain (p, "dry_wet"), 1.0f);
-    juce::MemoryBlock saved;
-    p.getStateInformation (saved);
-    const auto* s = static_cast<const std::uint8_t*> (saved.getData());
-    EXPECT_EQ (json::from_bson (s, s + saved.getSize())["audio_params"]["dry_wet"], 0.375);
+    float dryWet = 0.0f;
+    int routing = 0;
+    json saved;
+    onHostThread ([&]
+    {
+        p.setStateInformation (chunk.data(), (int) chunk.size());
+        dryWet = plain (p, "dry_wet");
+        routing = p.getRouting();
+        juce::MemoryBlock block;
+        p.getStateInformation (block);
+        const auto* s = static_cast<const std::uint8_t*> (block.getData());
+        saved = json::from_bson (s, s + block.getSize());
+    });
+    p.miscTree.removeListener (&witness);
 
-    runQueuedMessages();
-    EXPECT_EQ (plain (p, "dry_wet"), 0.375f);
-    EXPECT_EQ (p.getRouting(), 1);
-    EXPECT_EQ (write (p)["audio_params"]["dry_wet"], 0.375);
+    EXPECT_EQ (dryWet, 0.375f);
+    EXPECT_EQ (routing, 1);
+    EXPECT_EQ (saved["audio_params"]["dry_wet"], 0.375);
+    EXPECT_EQ (saved["non_audio"]["misc"]["routing"], 1.0);
+    // the property listeners ran with the message thread held off
+    EXPECT_GT (witness.changes.load(), 0);
+    EXPECT_EQ (witness.unlocked.load(), 0);
 
-    // a newer format from the host's thread: the box, and nothing queued
+    // a newer format from the host's thread: the box, and nothing changed
     doc["version"]["preset_version"] = 2;
     doc["audio_params"]["dry_wet"] = 0.125;
     const auto newer = json::to_bson (doc);
-    std::thread host2 ([&] { p.setStateInformation (newer.data(), (int) newer.size()); });
-    host2.join();
+    onHostThread ([&] { p.setStateInformation (newer.data(), (int) newer.size()); });
     runQueuedMessages();
     EXPECT_EQ (plain (p, "dry_wet"), 0.375f);
     EXPECT_EQ (dialogs.taken().size(), 1u);
-}
-
-TEST_F (StateDocumentTest, LaterLoadsWinAndAQueuedRestoreOutlivingItsProcessorIsDropped)
-{
-    json doc;
-    {
-        QuillmarrowAudioProcessor p;
-        p.stateToJson (doc);
-        doc["audio_params"]["dry_wet"] = 0.25;
-        const auto chunk = json::to_bson (doc);
-
-        std::thread host ([&] { p.setStateInformation (chunk.data(), (int) chunk.size()); });
-        host.join();
-
-        // a preset chosen on the message thread before the queued restore ran
-        auto preset = doc;
-        preset["audio_params"]["dry_wet"] = 0.75;
-        p.loadStateFromJson (preset);
-        runQueuedMessages();
-        EXPECT_EQ (plain (p, "dry_wet"), 0.75f);
-
-        // queued again, then the instance goes before the message thread gets to it
-        std::thread host2 ([&] { p.setStateInformation (chunk.data(), (int) chunk.size()); });
-        host2.join();
-    }
-    runQueuedMessages();
-    SUCCEED();
 }
 
 TEST_F (StateDocumentTest, PresetTextIsParsedOnlyWhenItIsWholeAndShallow)
