@@ -6,6 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 
 // Helpers for drawing controls without a window: a zoom step that both the
@@ -73,6 +74,19 @@ inline juce::Rectangle<int> boundsWhere (const juce::Image& image, const std::fu
                 x1 = juce::jmax (x1, x); y1 = juce::jmax (y1, y);
             }
     return x1 < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+// A test for boundsWhere: nearly opaque pixels within tolerance of colour c in
+// every channel, the core of a stroke or glyph rather than its anti-aliased
+// rim or a glow round it.
+inline std::function<bool (juce::Colour)> opaqueNear (juce::Colour c, int tolerance = 10)
+{
+    return [c, tolerance] (juce::Colour p)
+    {
+        const auto near = [tolerance] (int a, int b) { return std::abs (a - b) <= tolerance; };
+        return p.getAlpha() > 200 && near (p.getRed(), c.getRed()) && near (p.getGreen(), c.getGreen())
+            && near (p.getBlue(), c.getBlue());
+    };
 }
 
 // Bounds of every pixel that is not fully transparent.
