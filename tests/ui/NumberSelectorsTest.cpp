@@ -1,5 +1,6 @@
 #include "support/ParameterHolder.h"
 #include "support/SyntheticMouse.h"
+#include "support/UiTestKit.h"
 #include "engine/ParameterIds.h"
 #include "engine/ParameterLayout.h"
 #include "ui/controls/ControlDrawing.h"
@@ -13,20 +14,10 @@ using namespace brlg;
 
 namespace
 {
-// How many pixels of a snapshot carry colour c at full strength (the text's
-// core, not its anti-aliased rim or the darker glow round it).
-int pixelsOf (const juce::Image& image, juce::Colour c)
+// Width of the text drawn in colour c (0: none in that colour).
+int inkWidth (juce::Component& c, juce::Colour colour)
 {
-    int n = 0;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-        {
-            const auto p = image.getPixelAt (x, y);
-            if (p.getAlpha() > 240 && std::abs (p.getRed() - c.getRed()) < 8 && std::abs (p.getGreen() - c.getGreen()) < 8
-                && std::abs (p.getBlue() - c.getBlue()) < 8)
-                ++n;
-        }
-    return n;
+    return uitest::boundsWhere (uitest::snapshot (c), uitest::opaqueNear (colour)).getWidth();
 }
 
 struct GridSelector : ::testing::Test
@@ -92,17 +83,15 @@ TEST (NumberText, DrawnInTheNumberFaceAndHighlightedWhileHovered)
         s->setRange (0.0, 100.0, 1.0);
         s->setValue (88.0);
         s->setBounds (0, 0, 120, 40);
-        const auto idle = s->createComponentSnapshot (s->getLocalBounds());
-        EXPECT_GT (pixelsOf (idle, text), 20);
-        EXPECT_EQ (pixelsOf (idle, highlight), 0);
+        EXPECT_GT (inkWidth (*s, text), 20);
+        EXPECT_EQ (inkWidth (*s, highlight), 0);
 
         s->mouseEnter (synthetic::mouseEvent (*s, { 60, 20 }, { 60, 20 }, {}));
-        const auto hovered = s->createComponentSnapshot (s->getLocalBounds());
-        EXPECT_EQ (pixelsOf (hovered, text), 0);
-        EXPECT_GT (pixelsOf (hovered, highlight), 20);
+        EXPECT_EQ (inkWidth (*s, text), 0);
+        EXPECT_GT (inkWidth (*s, highlight), 20);
 
         s->mouseExit (synthetic::mouseEvent (*s, { 200, 20 }, { 200, 20 }, {}));
-        EXPECT_GT (pixelsOf (s->createComponentSnapshot (s->getLocalBounds()), text), 20);
+        EXPECT_GT (inkWidth (*s, text), 20);
     }
 }
 
