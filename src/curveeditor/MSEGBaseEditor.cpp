@@ -671,6 +671,7 @@ void MSEGBaseEditor::updateColours()
     highlightColour = theme.getColour ("MSEG", "Highlight");
     leftIndicatorColour = theme.getColour ("Knobs", "Mod Indicator");
     rightIndicatorColour = theme.getColour ("Knobs", "Mod Indicator2");
+    menuLookAndFeel.updateColours();
     markDirty();
 }
 
@@ -854,6 +855,7 @@ void MSEGBaseEditor::showContextMenu (const juce::MouseEvent& e)
 juce::PopupMenu MSEGBaseEditor::buildCurveMenu()
 {
     juce::PopupMenu menu;
+    menu.setLookAndFeel (&menuLookAndFeel);
 
     if (isPointEditing())
     {
@@ -862,6 +864,7 @@ juce::PopupMenu MSEGBaseEditor::buildCurveMenu()
     }
 
     juce::PopupMenu basic;
+    basic.setLookAndFeel (&menuLookAndFeel);
     basic.addItem (MenuIds::triangle, "Triangle");
     basic.addItem (MenuIds::sine8, "Sine 8");
     basic.addItem (MenuIds::sine16, "Sine 16");
@@ -879,6 +882,7 @@ juce::PopupMenu MSEGBaseEditor::buildCurveMenu()
     menu.addItem (MenuIds::mirrorY, "Mirror Y");
 
     juce::PopupMenu repeat;
+    repeat.setLookAndFeel (&menuLookAndFeel);
     for (int n = MenuIds::minRepeat; n <= MenuIds::maxRepeat; ++n)
         repeat.addItem (MenuIds::repeatBase + n, juce::String (n) + "x");
     menu.addSubMenu ("Repeat", repeat);

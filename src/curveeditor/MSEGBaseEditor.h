@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/BrushMode.h"
+#include "ui/lookandfeel/MenuFeels.h"
 #include "ui/theme/ColorThemeComponent.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -186,7 +187,8 @@ protected:
     void applyCurveJson (const nlohmann::json& source);
     static float evaluateCurve (const MSEGCurve& curve, float x, float& curvature, float& t);
 
-    // (the context menu's look-and-feel joins here as the first member)
+    // look of the curve menu
+    MenuFeels menuLookAndFeel;
     int dragMode = noDrag;
     MSEGCurveModel& curveModel;
 

@@ -26,6 +26,12 @@ public:
 
     int dirty = 0, layouts = 0, colourings = 0;
 
+    std::vector<juce::Colour> colours() const
+    {
+        return { lineColour, lineHighlightColour, pointColour, gridColour, highlightColour,
+                 leftIndicatorColour, rightIndicatorColour };
+    }
+
 protected:
     const char* getShapeResource (const char* name, int& size) const override
     {

@@ -1,4 +1,5 @@
 #include "CurveEditorFixture.h"
+#include "ui/theme/ColorThemeManager.h"
 
 namespace BrushMode = brlg::BrushMode;
 using brlg::MSEGBaseEditor;
@@ -24,6 +25,23 @@ TEST_F (CurveEditorTest, PixelsMapIntoTheInsetCurveArea)
     const auto back = editor.toPixels (editor.toCurve ({ 123.0f, 45.0f }));
     EXPECT_NEAR (back.x, 123.0f, 1e-3f);
     EXPECT_NEAR (back.y, 45.0f, 1e-3f);
+}
+
+TEST_F (CurveEditorTest, ColoursComeFromTheThemeForTheCurvesNumber)
+{
+    CountingCurveEditor third { processor, host, processor.parameters, "3", processor.curveModels[2] };
+    third.updateColours();
+
+    auto& theme = brlg::ColorThemeManager::getInstance();
+    const std::vector<juce::Colour> expected {
+        theme.getColour ("MSEG", "Lines3"), theme.getColour ("MSEG", "LinesHighlight3"), theme.getColour ("MSEG", "Points3"),
+        theme.getColour ("MSEG", "Grid"), theme.getColour ("MSEG", "Highlight"),
+        theme.getColour ("Knobs", "Mod Indicator"), theme.getColour ("Knobs", "Mod Indicator2"),
+    };
+    EXPECT_EQ (third.colours(), expected);
+    EXPECT_NE (expected[0], theme.getColour ("MSEG", "Lines1")) << "each curve has its own line colour";
+    EXPECT_EQ (dialogs.count(), 0u) << "every colour is in the theme";
+    EXPECT_EQ (third.dirty, 1);
 }
 
 TEST_F (CurveEditorTest, SnappingCatchesNearbyGridLinesAndStaysInsideTheCurve)
