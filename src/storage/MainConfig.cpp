@@ -108,7 +108,14 @@ void MainConfig::save() const
 
 int MainConfig::getGuiSize() const
 {
-    return isValidGuiSize (gui_size) ? gui_size : defaultGuiSize;
+    return usableGuiSize (gui_size);
+}
+
+int MainConfig::usableGuiSize (int size)
+{
+    if (size < 4)
+        return defaultGuiSize;
+    return juce::jmin (size, 12);
 }
 
 bool MainConfig::isValidGuiSize (int size)

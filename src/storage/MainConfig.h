@@ -26,8 +26,7 @@ public:
     void createFileIfMissing();
     void save() const;
 
-    // The zoom step the editor uses: the stored value when it is one of the
-    // five steps the layout exists for (4, 6, 8, 10, 12), otherwise 8. The
+    // The zoom step the editor uses (usableGuiSize of the stored value). The
     // stored value itself is kept and written back unchanged.
     int getGuiSize() const;
     int getStoredGuiSize() const { return gui_size; }
@@ -43,6 +42,10 @@ public:
     void setPresetAuthor (const juce::String& author) { preset_author = author; }
 
     static bool isValidGuiSize (int size);
+    // A stored zoom step the editor can use: below 4 (a missing value reads
+    // 0) the default 8, above 12 the largest step 12, anything between as it
+    // is, so an edited file never makes a 0 x 0 or a giant window.
+    static int usableGuiSize (int size);
     static constexpr int defaultGuiSize = 8;
 
 private:

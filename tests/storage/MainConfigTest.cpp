@@ -85,8 +85,10 @@ TEST_F (MainConfigFile, ReadsWhatTheFileHolds)
         { "other order, last one wins, unknown ignored",
           "<tour_taken data=\"1\"/><zoom data=\"3\"/><gui_size data=\"6\"/><gui_size data=\"10\"/>",
           10, 10, false, true, true, "" },
-        { "size off the zoom steps", "<gui_size data=\"7\"/>", 7, 8, false, true, false, "" },
-        { "huge number", "<gui_size data=\"99999999999999999999\"/>", 2147483647, 8, false, true, false, "" },
+        { "size between the zoom steps", "<gui_size data=\"7\"/>", 7, 7, false, true, false, "" },
+        { "size below the smallest step", "<gui_size data=\"3\"/>", 3, 8, false, true, false, "" },
+        { "size above the largest step", "<gui_size data=\"13\"/>", 13, 12, false, true, false, "" },
+        { "huge number", "<gui_size data=\"99999999999999999999\"/>", 2147483647, 12, false, true, false, "" },
     };
 
     for (const auto& c : cases)

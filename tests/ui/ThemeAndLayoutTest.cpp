@@ -152,12 +152,14 @@ TEST (GuiLayoutTable, UnknownNamesGiveEmptyRectanglesAndNeverInsert)
     EXPECT_TRUE (layout.hasElement ("Grid"));
 }
 
-TEST (GuiLayoutTable, ZoomStepsOutsideTheFiveReadAsDefault)
+TEST (GuiLayoutTable, ZoomStepsOutsideTheRangeAreBroughtIntoIt)
 {
-    for (int s : { 4, 6, 8, 10, 12 })
+    for (int s : { 4, 5, 6, 8, 10, 12 })
         EXPECT_EQ (validZoomStep (s), s);
-    for (int s : { 0, -4, 5, 16, 100 })
+    for (int s : { 0, -4, 3 })
         EXPECT_EQ (validZoomStep (s), 8);
+    for (int s : { 13, 16, 100 })
+        EXPECT_EQ (validZoomStep (s), 12);
 }
 
 TEST (GuiLayoutTable, ScaledImagesAreFoundByZoomPercentage)

@@ -1,4 +1,5 @@
 #include "GuiLayout.h"
+#include "storage/MainConfig.h"
 #include "storage/Resources.h"
 
 namespace brlg
@@ -6,11 +7,7 @@ namespace brlg
 
 int validZoomStep (int step)
 {
-    switch (step)
-    {
-        case 4: case 6: case 8: case 10: case 12: return step;
-        default: return 8;
-    }
+    return MainConfig::usableGuiSize (step);
 }
 
 GuiLayout::GuiLayout (const std::atomic<int>& step) : zoomStep (step)

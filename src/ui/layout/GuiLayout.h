@@ -47,7 +47,8 @@ private:
     JUCE_DECLARE_NON_COPYABLE (GuiLayout)
 };
 
-// The zoom steps the editor knows; anything else reads as the default 8 (200 %).
+// A zoom step the editor can use (MainConfig::usableGuiSize): below 4 the
+// default 8 (200 %), above 12 the largest step 12, anything between as it is.
 int validZoomStep (int step);
 
 } // namespace brlg
