@@ -186,7 +186,8 @@ void QuillmarrowAudioProcessor::takeResetRequests()
 void QuillmarrowAudioProcessor::editorClosed()
 {
     modulationManager.clearRepaintComponents();
-    editor = nullptr;
+    const std::lock_guard<std::mutex> hold (editorLock);
+    editor.store (nullptr);
 }
 
 bool QuillmarrowAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -329,15 +330,7 @@ void QuillmarrowAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, 
     }
 }
 
-juce::AudioProcessorEditor* QuillmarrowAudioProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
-void QuillmarrowAudioProcessor::refreshEditorFromState()
-{
-    // The generic editor reads the parameters by itself; nothing to pull yet.
-}
+// createEditor and refreshEditorFromState live with the editor in editor/.
 
 // getStateInformation, setStateInformation and the state document live with
 // the file formats in storage/.

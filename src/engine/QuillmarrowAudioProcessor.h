@@ -80,7 +80,8 @@ public:
     // Text that does not parse, or a document the reader refuses, changes nothing.
     void loadPresetFile (const juce::String& path);
     void loadPresetFromMemory (const char* data, int size);
-    // Lets an open editor pull the whole state after a load.
+    // Lets an open editor pull the whole state after a load: at once on the
+    // message thread, posted there from any other thread.
     void refreshEditorFromState();
     int getPreparedBlockSize() const { return preparedBlockSize; }
 
@@ -100,7 +101,11 @@ public:
     FormantFilter formantFilters[2];
     StereoCombFilter combFilters[2];
     FilterOutputStage outputStages[2];
-    QuillmarrowEditor* editor = nullptr;
+    // The open editor, or null. Set and cleared on the message thread; a
+    // state load off the message thread reads it (under editorLock) only to
+    // post the editor's refresh to the message thread.
+    std::atomic<QuillmarrowEditor*> editor { nullptr };
+    std::mutex editorLock;
     std::atomic<float>* dryWetValue = nullptr;
     std::atomic<float>* enabledValue = nullptr;
     juce::AudioBuffer<float> parallelBuffer { 2, 0 };

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "LineRenderer.h"
+#include "MSEGComponent.h"
+#include "ModulationSelectorComponent.h"
+#include "ui/theme/ColorThemeComponent.h"
+#include <atomic>
+
+namespace brlg
+{
+
+class ModulationManager;
+
+// The lower part of the editor: the four curve panels, of which exactly one
+// is shown, and the column of five source tabs (Curve 1 to 4 and Stereo). A
+// click on a curve tab selects that curve, stores the choice in the state
+// tree and tells the render thread which curve to draw.
+// Stand-in: panels and tabs are stand-ins; the renderer calls do nothing yet.
+// Message thread, except the three OpenGL calls (render thread), which read
+// only the selected curve.
+class ModulationSection : public juce::Component, public ColorThemeComponent
+{
+public:
+    ModulationSection (QuillmarrowAudioProcessor& processor, QuillmarrowEditor& editor,
+                       juce::AudioProcessorValueTreeState& state, juce::OpenGLContext& context);
+    ~ModulationSection() override = default;
+
+    void paint (juce::Graphics&) override {}
+    void resized() override;
+    void updateColours() override;
+
+    void selectCurve (int curve);
+    int getSelectedCurve() const { return selectedCurve.load (std::memory_order_acquire); }
+    void updateFromState (juce::AudioProcessorValueTreeState& state);
+    // the five source handles, Curve 1 to 4 then Stereo, onto the manager's repaint list
+    void registerDragTriggers (ModulationManager* manager);
+
+    void showCurtains();
+    void hideCurtains();
+
+    // render thread
+    void renderOpenGL() {}
+    void openGLContextClosing() {}
+    void setLineRenderer (LineRenderer) {}
+
+    // index 0 to 3
+    MSEGComponent& getCurvePanel (int index);
+    ModulationSelectorComponent& getCurveSelector (int index);
+    ModulationSelectorComponent& getStereoSelector() { return stereoSelector; }
+
+private:
+    QuillmarrowEditor* editor;
+    juce::AudioProcessorValueTreeState* state;
+    std::atomic<int> selectedCurve { 1 };
+    MSEGComponent curvePanel1, curvePanel2, curvePanel3, curvePanel4;
+    ModulationSelectorComponent stereoSelector;
+    ModulationSelectorComponent curveSelector1, curveSelector2, curveSelector3, curveSelector4;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationSection)
+};
+
+} // namespace brlg
