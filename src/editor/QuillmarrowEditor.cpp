@@ -159,6 +159,7 @@ void QuillmarrowEditor::applyColourTheme()
                                                                  &modulationSection, &processingSection, &savePanel,
                                                                  &presetBrowser, &globalSection })
         c->updateColours();
+    menuLookAndFeel.updateColours();
     repaint();
 }
 

@@ -13,6 +13,7 @@
 #include "curveeditor/ModulationSection.h"
 #include "storage/PresetDatabase.h"
 #include "ui/layout/GuiLayout.h"
+#include "ui/lookandfeel/MenuFeels.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_opengl/juce_opengl.h>
@@ -78,7 +79,7 @@ public:
     juce::OpenGLContext& getOpenGLContext() { return openGLContext; }
     PresetDatabase& getPresetDatabase() { return presetDatabase; }
     ModulatableKnobRegistry& getKnobRegistry() { return knobRegistry; }
-    juce::LookAndFeel& getMenuLookAndFeel() { return menuLookAndFeel; }
+    MenuFeels& getMenuLookAndFeel() { return menuLookAndFeel; }
 
     // the sections, for the sections that reach each other and for tests
     ProcessingSection& getProcessingSection() { return processingSection; }
@@ -123,8 +124,7 @@ private:
     std::unique_ptr<AboutSectionWindow> aboutWindow;
     Curtain savePanelCurtain;
     Curtain powerOffCurtain;
-    // the popup menus' look (becomes the themed menu look once it exists)
-    juce::LookAndFeel_V4 menuLookAndFeel;
+    MenuFeels menuLookAndFeel;
     juce::AudioProcessorValueTreeState& parameterState;
     // set by resized and by a new context, consumed by the renderer in one exchange
     std::atomic<bool> texturesDirty { false };
