@@ -8,6 +8,7 @@
 #include "ui/controls/ColorThemeDropDown.h"
 #include "ui/controls/FilterTypeMenu.h"
 #include "ui/controls/LeftRightDropdown.h"
+#include "ui/lookandfeel/MenuFeels.h"
 #include "ui/theme/ColorThemeManager.h"
 #include <gtest/gtest.h>
 #include <vector>
@@ -228,40 +229,77 @@ TEST (Dropdowns, FrameworkTextLabelNeverGetsASize)
     }
 }
 
+// The menu look-and-feel, watching the popup windows it prepares. A popup
+// of a process that does not hold the X focus closes at the framework's
+// first check (20 times a second), so what it showed is recorded as it opens.
+struct PopupWatch : MenuFeels
+{
+    struct Popup
+    {
+        int width = 0;
+        bool onDesktop = false;
+        juce::StringArray ticked;
+    };
+    std::vector<Popup> popups;
+
+    void preparePopupMenuWindow (juce::Component& window) override
+    {
+        MenuFeels::preparePopupMenuWindow (window);
+        popups.push_back ({ window.getWidth(), window.isOnDesktop(), {} });
+        window.createComponentSnapshot (window.getLocalBounds());  // draws every item now
+    }
+
+    void drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                            const juce::String& shortcut, const juce::Drawable* icon, const juce::Colour* colour) override
+    {
+        if (isTicked && ! popups.empty())
+            popups.back().ticked.addIfNotAlreadyThere (text);
+        MenuFeels::drawPopupMenuItem (g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu, text,
+                                      shortcut, icon, colour);
+    }
+};
+
 // Under a real display: a press between the chevrons opens the framework's
-// list (asynchronously, as a popup window) and steps nothing; a press on a
-// chevron steps and opens nothing.
+// list (asynchronously, as a popup window at least as wide as the control,
+// the selected item ticked) and steps nothing; a press on a chevron steps and
+// opens nothing.
 TEST (LeftRightDropdown, PressBetweenTheChevronsOpensTheListWithoutStepping)
 {
+    PopupWatch watch;
     Choice choice ({ { "PARALLEL", 1 }, { "SERIAL", 2 } });
+    watch.updateColours();
+    choice.box.setLookAndFeel (&watch);
     choice.box.setSelectedId (2, juce::dontSendNotification);
     juce::Component window;
-    window.setSize (400, 100);
+    window.setBounds (1400, 900, 400, 100);  // away from other tests' windows on the shared display
     window.addAndMakeVisible (choice.box);
     choice.box.setTopLeftPosition (100, 35);
     window.addToDesktop (0);
     window.setVisible (true);
-    auto& modal = *juce::ModalComponentManager::getInstance();
-    ASSERT_EQ (modal.getNumModalComponents(), 0);
 
     synthetic::click (choice.box, { 195.0f, 15.0f });
     drainMessages();
     EXPECT_EQ (choice.box.getSelectedId(), 1);
-    EXPECT_EQ (modal.getNumModalComponents(), 0);
+    EXPECT_TRUE (watch.popups.empty());
+    EXPECT_FALSE (choice.box.isPopupActive());
     choice.changes = 0;
 
     synthetic::click (choice.box, { 100.0f, 15.0f });
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return modal.getNumModalComponents() > 0; }));
-    const auto* popup = modal.getModalComponent (0);
-    EXPECT_TRUE (popup->isOnDesktop());
-    EXPECT_GE (popup->getWidth(), choice.box.getWidth());
+    EXPECT_TRUE (watch.popups.empty());  // not yet: the list opens from the message loop
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! watch.popups.empty(); }));
+    EXPECT_TRUE (watch.popups[0].onDesktop);
+    EXPECT_GE (watch.popups[0].width, choice.box.getWidth());
+    EXPECT_EQ (watch.popups[0].ticked, juce::StringArray ("PARALLEL"));
     EXPECT_EQ (choice.box.getSelectedId(), 1);
 
-    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return modal.getNumModalComponents() == 0; }));
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! choice.box.isPopupActive(); }));
     drainMessages();
     EXPECT_EQ (choice.box.getSelectedId(), 1);
     EXPECT_EQ (choice.changes, 0);
+    EXPECT_EQ (watch.popups.size(), 1u);
+    choice.box.setLookAndFeel (nullptr);
     window.removeFromDesktop();
 }
 
