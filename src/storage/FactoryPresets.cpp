@@ -44,13 +44,19 @@ void makeFactoryPresetList (std::vector<FactoryPreset>& list)
         addFactoryPreset (list, std::string (name) + "_json");
 }
 
-void addFactoryPreset (std::vector<FactoryPreset>& list, const std::string& name)
+FactoryPreset findFactoryPreset (const std::string& name)
 {
     auto resourceName = name;
     std::replace (resourceName.begin(), resourceName.end(), ' ', '_');
 
     FactoryPreset preset;
     preset.data = getNamedResource (resourceName.c_str(), preset.size);
+    return preset;
+}
+
+void addFactoryPreset (std::vector<FactoryPreset>& list, const std::string& name)
+{
+    const auto preset = findFactoryPreset (name);
     // every listed preset is embedded; a miss here is a packaging fault
     jassert (preset.data != nullptr);
     list.push_back (preset);

@@ -21,4 +21,8 @@ void makeFactoryPresetList (std::vector<FactoryPreset>& list);
 // "Dotted Madness_json"): spaces become underscores, as in the resource names.
 void addFactoryPreset (std::vector<FactoryPreset>& list, const std::string& name);
 
+// The embedded preset of that name, looked up as addFactoryPreset does; data
+// is null and size 0 when nothing of that name is embedded.
+FactoryPreset findFactoryPreset (const std::string& name);
+
 } // namespace brlg
