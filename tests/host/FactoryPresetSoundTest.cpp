@@ -1,0 +1,335 @@
+#include "HostFixture.h"
+#include "host/StateDocumentIO.h"
+#include "support/SoundMeasures.h"
+
+#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+
+// Every factory preset, rendered through the built bundle as a musician would
+// hear it in a song at 120 beats per minute with the transport playing, on
+// three inputs: a band-limited saw chord, a drum loop and white noise.
+namespace
+{
+using json = nlohmann::json;
+namespace sm = soundmeasures;
+
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr double bpm = 120.0;
+
+// ---------------------------------------------------------------------------
+// Inputs
+
+// A minor chord in just intonation (110, 132, 165 and 220 Hz): all four
+// repeat every second, so one second is built partial by partial and tiled.
+// Each saw holds its partials up to 18 kHz only, so nothing lies above
+// 20 kHz; the offsets between the notes set the chord's crest factor.
+// -12 dBFS RMS, about -2.8 dBFS peak.
+juce::AudioBuffer<float> sawChord (int numSamples)
+{
+    static const std::vector<float> second = []
+    {
+        const int n = static_cast<int> (sampleRate);
+        std::vector<double> sum (static_cast<size_t> (n), 0.0);
+        const struct { double hz, offset; } notes[] = { { 110.0, 0.0 }, { 132.0, 0.0 }, { 165.0, 0.2 }, { 220.0, 0.95 } };
+        for (const auto& note : notes)
+            for (int k = 1; k * note.hz < 18000.0; ++k)
+            {
+                // a rotating phasor per partial: sin (k w t + k phi) / k
+                const double w = 2.0 * juce::MathConstants<double>::pi * k * note.hz / sampleRate;
+                const double c = std::cos (w), s = std::sin (w);
+                const double start = 2.0 * juce::MathConstants<double>::pi * k * note.offset;
+                double re = std::cos (start), im = std::sin (start);
+                for (int i = 0; i < n; ++i)
+                {
+                    sum[(size_t) i] -= im / k;
+                    const double next = re * c - im * s;
+                    im = re * s + im * c;
+                    re = next;
+                }
+            }
+
+        double squares = 0.0;
+        for (double x : sum)
+            squares += x * x;
+        const double gain = std::pow (10.0, -12.0 / 20.0) / std::sqrt (squares / n);
+        std::vector<float> result (sum.size());
+        for (size_t i = 0; i < sum.size(); ++i)
+            result[i] = static_cast<float> (sum[i] * gain);
+        return result;
+    }();
+
+    juce::AudioBuffer<float> b (2, numSamples);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < numSamples; ++i)
+            b.setSample (ch, i, second[(size_t) i % second.size()]);
+    return b;
+}
+
+// One bar of drums at 120 beats per minute, built from decaying sines and
+// noise and repeated: kick, snare on two and four, closed hats on the
+// eighths (a little right of centre) and an open hat before the bar line.
+// Peak -3 dBFS.
+juce::AudioBuffer<float> drumLoop (int numSamples)
+{
+    static const juce::AudioBuffer<float> bar = []
+    {
+        const int sixteenth = static_cast<int> (sampleRate * 60.0 / bpm / 4.0);
+        const int length = 16 * sixteenth;
+        juce::AudioBuffer<float> b (2, length);
+        b.clear();
+        juce::Random random (77);
+
+        const auto addHit = [&] (int step, float gainLeft, float gainRight, auto&& voice, double seconds)
+        {
+            const int start = step * sixteenth;
+            const int n = std::min (static_cast<int> (seconds * sampleRate), length - start);
+            for (int i = 0; i < n; ++i)
+            {
+                const float x = voice (i / sampleRate);
+                b.addSample (0, start + i, gainLeft * x);
+                b.addSample (1, start + i, gainRight * x);
+            }
+        };
+
+        // kick: a sine gliding from 150 Hz down to 50 Hz
+        double kickPhase = 0.0;
+        const auto kick = [&] (double t)
+        {
+            if (t == 0.0)
+                kickPhase = 0.0;
+            kickPhase += 2.0 * juce::MathConstants<double>::pi * (50.0 + 100.0 * std::exp (-t / 0.03)) / sampleRate;
+            return static_cast<float> (std::sin (kickPhase) * std::exp (-t / 0.18));
+        };
+        // snare: two drum-head tones and a brighter noise burst
+        float lastNoise = 0.0f;
+        const auto snare = [&] (double t)
+        {
+            const float white = 2.0f * random.nextFloat() - 1.0f;
+            const float bright = white - 0.6f * lastNoise;
+            lastNoise = white;
+            const double tones = 0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 185.0 * t)
+                               + 0.3 * std::sin (2.0 * juce::MathConstants<double>::pi * 330.0 * t);
+            return static_cast<float> (tones * std::exp (-t / 0.05) + 0.6 * bright * std::exp (-t / 0.11));
+        };
+        // hats: differentiated noise, a short and a long decay
+        const auto hat = [&] (double t, double decay)
+        {
+            const float white = 2.0f * random.nextFloat() - 1.0f;
+            const float edge = white - lastNoise;
+            lastNoise = white;
+            return static_cast<float> (0.35 * edge * std::exp (-t / decay));
+        };
+        const auto closedHat = [&] (double t) { return hat (t, 0.02); };
+        const auto openHat = [&] (double t) { return hat (t, 0.15); };
+
+        for (int step : { 0, 6, 8, 11 })
+            addHit (step, 1.0f, 1.0f, kick, 0.6);
+        for (int step : { 4, 12 })
+            addHit (step, 0.8f, 0.8f, snare, 0.4);
+        for (int step = 0; step < 16; step += 2)
+            if (step != 14)
+                addHit (step, 0.55f, 0.75f, closedHat, 0.1);
+        addHit (14, 0.55f, 0.75f, openHat, 0.5);
+
+        b.applyGain (std::pow (10.0f, -3.0f / 20.0f) / static_cast<float> (sm::peak (b)));
+        return b;
+    }();
+
+    juce::AudioBuffer<float> b (2, numSamples);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < numSamples; ++i)
+            b.setSample (ch, i, bar.getSample (ch, i % bar.getNumSamples()));
+    return b;
+}
+
+// White noise, different on each channel, at -12 dBFS RMS (uniform, so its
+// peak lies 4.8 dB above that).
+juce::AudioBuffer<float> whiteNoise (int numSamples)
+{
+    juce::AudioBuffer<float> b (2, numSamples);
+    juce::Random random (4321);
+    const float level = std::pow (10.0f, -12.0f / 20.0f) * std::sqrt (3.0f);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < numSamples; ++i)
+            b.setSample (ch, i, level * (2.0f * random.nextFloat() - 1.0f));
+    return b;
+}
+
+struct Input
+{
+    const char* name;
+    juce::AudioBuffer<float> (*make) (int);
+    bool steady;  // a held sound: any movement heard in it is the preset's
+};
+
+const Input inputs[] = { { "saw", sawChord, true }, { "drums", drumLoop, false }, { "noise", whiteNoise, true } };
+
+// ---------------------------------------------------------------------------
+// Presets
+
+std::vector<std::string> presetNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator (QM_FACTORY_PRESETS))
+        if (entry.path().extension() == ".json")
+            names.push_back (entry.path().stem().string());
+    std::sort (names.begin(), names.end());
+    return names;
+}
+
+json readPreset (const std::string& name)
+{
+    std::ifstream in (std::filesystem::path (QM_FACTORY_PRESETS) / (name + ".json"));
+    return json::parse (in);
+}
+
+// One cycle of the preset's slowest curve that modulates something, in
+// seconds (at least four, at most 32): long enough to hear every part of it.
+double slowestCycle (const json& preset)
+{
+    static const double divisors[] = { 3840, 1920, 960, 720, 480, 360, 240, 180, 120, 90, 60, 45, 30, 22.5, 15, 7.5 };
+    double longest = 4.0;
+    for (const auto& m : preset["modulation"])
+    {
+        const int source = m["src"].get<int>();
+        if (source < 100 || source > 400 || source % 100 != 0)
+            continue;
+        const auto n = std::to_string (source / 100);
+        const int timeMode = static_cast<int> (preset["non_audio"]["misc"]["mseg" + n + "_timemode"].get<double>());
+        double seconds = 0.0;
+        if (timeMode == 10)
+        {
+            seconds = 1.0 / preset["audio_params"]["mseg" + n + "_rate"].get<double>();
+        }
+        else
+        {
+            const int beat = static_cast<int> (preset["audio_params"]["mseg" + n + "_beat"].get<double>());
+            const double factor = timeMode == 30 ? 2.0 / 3.0 : timeMode == 40 ? 1.5 : 1.0;
+            seconds = (beat >= 1 && beat <= 16 ? divisors[beat - 1] : 60.0) / bpm / factor;
+        }
+        longest = std::max (longest, seconds);
+    }
+    return std::min (32.0, std::ceil (longest * 2.0) / 2.0);
+}
+
+// The preset through a fresh instance of the bundle, from the song's start
+// with the transport playing.
+juce::AudioBuffer<float> render (const json& preset, const juce::AudioBuffer<float>& input)
+{
+    juce::String error;
+    auto plugin = brlg::host::HostedPlugin::load (brlg::host::bundleUnderTest (QM_BUNDLE_PATH), sampleRate,
+                                                  blockSize, error);
+    if (plugin == nullptr || ! brlg::host::restoreStateDocument (*plugin, preset))
+    {
+        ADD_FAILURE() << "could not load the preset: " << error;
+        return {};
+    }
+
+    plugin->playHead.bpm = bpm;
+    plugin->playHead.playing = true;
+    plugin->playHead.timeInSamples = 0;
+
+    auto out = input;
+    for (int start = 0; start < out.getNumSamples(); start += blockSize)
+    {
+        juce::AudioBuffer<float> block (out.getArrayOfWritePointers(), 2, start,
+                                        std::min (blockSize, out.getNumSamples() - start));
+        plugin->process (block);
+    }
+    return out;
+}
+
+struct Figures
+{
+    double rmsDb = 0, peakDb = 0, highDb = 0;
+    double levelSwing = 0, brightnessSwing = 0, spectralMovement = 0;  // dB, octaves, dB: the larger of the two channels
+};
+
+Figures measure (const juce::AudioBuffer<float>& b, bool high)
+{
+    Figures f;
+    f.rmsDb = sm::toDb (sm::rms (b));
+    f.peakDb = sm::toDb (sm::peak (b));
+    f.highDb = high ? sm::energyAboveDb (b, sampleRate, 20000.0) : 0.0;
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        // 50 ms windows; the first half second, while the curves' smoothing
+        // settles from the load, is left out
+        const auto t = sm::track (b, ch, sampleRate, 0.05, 0.5);
+        f.levelSwing = std::max (f.levelSwing, sm::swing (t.levelDb));
+        f.brightnessSwing = std::max (f.brightnessSwing, sm::brightnessSwing (t));
+        f.spectralMovement = std::max (f.spectralMovement, sm::spectralMovement (t));
+    }
+    return f;
+}
+
+class FactoryPresetSound : public ::testing::TestWithParam<std::string>
+{
+};
+
+TEST_P (FactoryPresetSound, LevelsPeaksSmoothnessAndMovement)
+{
+    const auto preset = readPreset (GetParam());
+    auto still = preset;
+    still["modulation"] = json::array();
+    const double seconds = slowestCycle (preset);
+
+    std::ostringstream table;
+    table << std::fixed << std::setprecision (1) << GetParam() << " (" << seconds << " s)\n";
+    for (const auto& input : inputs)
+    {
+        SCOPED_TRACE (input.name);
+        const auto in = input.make (static_cast<int> (seconds * sampleRate));
+        const double inRmsDb = sm::toDb (sm::rms (in));
+        const bool saw = std::string (input.name) == "saw";
+        const auto out = measure (render (preset, in), saw);
+        const double gain = out.rmsDb - inRmsDb;
+
+        table << "  " << std::left << std::setw (6) << input.name << std::right << std::setw (6) << gain
+              << " dB  peak " << std::setw (6) << out.peakDb << " dBFS";
+        if (saw)
+            table << "  >20k " << std::setw (6) << out.highDb << " dB";
+        table << "  level " << std::setw (5) << out.levelSwing << " dB  brightness " << std::setw (4)
+              << out.brightnessSwing << " oct  spectrum " << std::setw (5) << out.spectralMovement << " dB";
+
+        // level: never much louder than what came in, never lost
+        EXPECT_GE (gain, -12.0);
+        EXPECT_LE (gain, 1.0);
+        EXPECT_LT (out.peakDb, -1.0);
+        // a saw chord holds nothing above 20 kHz: whatever is there came
+        // from steps in the modulation (clicks)
+        if (saw)
+            EXPECT_LE (out.highDb, -60.0);
+
+        if (input.steady)
+        {
+            const auto unmoved = measure (render (still, input.make (static_cast<int> (4.0 * sampleRate))), false);
+            // the noise's own flicker and the modulation's movement add up
+            // like independent deviations, so the modulation's share is what
+            // remains in quadrature
+            const double heard = std::sqrt (std::max (0.0, out.spectralMovement * out.spectralMovement
+                                                               - unmoved.spectralMovement * unmoved.spectralMovement));
+            table << " (" << std::setw (4) << unmoved.spectralMovement << " dB unmodulated)";
+            EXPECT_GE (heard, 6.0);
+        }
+        table << "\n";
+    }
+    std::cout << table.str();
+}
+
+INSTANTIATE_TEST_SUITE_P (Factory, FactoryPresetSound, ::testing::ValuesIn (presetNames()),
+                          [] (const auto& info)
+                          {
+                              auto name = info.param;
+                              for (auto& c : name)
+                                  if (! std::isalnum (static_cast<unsigned char> (c)))
+                                      c = '_';
+                              return name;
+                          });
+} // namespace
