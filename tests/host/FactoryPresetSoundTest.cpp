@@ -248,23 +248,26 @@ juce::AudioBuffer<float> render (const json& preset, const juce::AudioBuffer<flo
 struct Figures
 {
     double rmsDb = 0, peakDb = 0, highDb = 0;
-    double levelSwing = 0, brightnessSwing = 0, spectralMovement = 0;  // dB, octaves, dB: the larger of the two channels
+    // the larger of the two channels: level swing (dB), brightness swing
+    // (octaves) and spectral movement (dB) over 50 ms windows
+    double levelSwing = 0, brightnessSwing = 0, movement = 0;
 };
 
-Figures measure (const juce::AudioBuffer<float>& b, bool high)
+Figures measure (const juce::AudioBuffer<float>& b, bool high, bool moving)
 {
     Figures f;
     f.rmsDb = sm::toDb (sm::rms (b));
     f.peakDb = sm::toDb (sm::peak (b));
-    f.highDb = high ? sm::energyAboveDb (b, sampleRate, 20000.0) : 0.0;
-    for (int ch = 0; ch < 2; ++ch)
+    if (high)
+        f.highDb = sm::energyAboveDb (b, sampleRate, 20000.0);
+    for (int ch = 0; moving && ch < 2; ++ch)
     {
-        // 50 ms windows; the first half second, while the curves' smoothing
-        // settles from the load, is left out
+        // the first half second, while the curves' smoothing settles from
+        // the load, is left out
         const auto t = sm::track (b, ch, sampleRate, 0.05, 0.5);
         f.levelSwing = std::max (f.levelSwing, sm::swing (t.levelDb));
         f.brightnessSwing = std::max (f.brightnessSwing, sm::brightnessSwing (t));
-        f.spectralMovement = std::max (f.spectralMovement, sm::spectralMovement (t));
+        f.movement = std::max (f.movement, sm::spectralMovement (t));
     }
     return f;
 }
@@ -273,6 +276,11 @@ class FactoryPresetSound : public ::testing::TestWithParam<std::string>
 {
 };
 
+// On each input: the output's RMS between 12 dB below and 1 dB above the
+// input's, its peak below -1 dBFS; on the saw chord, which holds nothing
+// above 20 kHz, whatever energy lies there came from steps in the modulation
+// (clicks) and stays 60 dB below the whole; on the two held inputs the
+// spectrum moves clearly more than with the preset's modulation removed.
 TEST_P (FactoryPresetSound, LevelsPeaksSmoothnessAndMovement)
 {
     const auto preset = readPreset (GetParam());
@@ -285,42 +293,59 @@ TEST_P (FactoryPresetSound, LevelsPeaksSmoothnessAndMovement)
     for (const auto& input : inputs)
     {
         SCOPED_TRACE (input.name);
+        const bool saw = input.make == sawChord;
         const auto in = input.make (static_cast<int> (seconds * sampleRate));
-        const double inRmsDb = sm::toDb (sm::rms (in));
-        const bool saw = std::string (input.name) == "saw";
-        const auto out = measure (render (preset, in), saw);
-        const double gain = out.rmsDb - inRmsDb;
+        const auto out = measure (render (preset, in), saw, input.steady);
+        const double gain = out.rmsDb - sm::toDb (sm::rms (in));
 
-        table << "  " << std::left << std::setw (6) << input.name << std::right << std::setw (6) << gain
-              << " dB  peak " << std::setw (6) << out.peakDb << " dBFS";
-        if (saw)
-            table << "  >20k " << std::setw (6) << out.highDb << " dB";
-        table << "  level " << std::setw (5) << out.levelSwing << " dB  brightness " << std::setw (4)
-              << out.brightnessSwing << " oct  spectrum " << std::setw (5) << out.spectralMovement << " dB";
-
-        // level: never much louder than what came in, never lost
         EXPECT_GE (gain, -12.0);
         EXPECT_LE (gain, 1.0);
         EXPECT_LT (out.peakDb, -1.0);
-        // a saw chord holds nothing above 20 kHz: whatever is there came
-        // from steps in the modulation (clicks)
         if (saw)
             EXPECT_LE (out.highDb, -60.0);
 
+        table << "  " << std::left << std::setw (6) << input.name << std::right << std::setw (6) << gain
+              << " dB  peak " << std::setw (5) << out.peakDb << " dBFS";
+        if (saw)
+            table << "  >20k " << std::setw (6) << out.highDb << " dB";
+
         if (input.steady)
         {
-            const auto unmoved = measure (render (still, input.make (static_cast<int> (4.0 * sampleRate))), false);
-            // the noise's own flicker and the modulation's movement add up
+            const auto unmoved = measure (render (still, input.make (static_cast<int> (4.0 * sampleRate))), false, true);
+            // The noise's own flicker and the modulation's movement add up
             // like independent deviations, so the modulation's share is what
-            // remains in quadrature
-            const double heard = std::sqrt (std::max (0.0, out.spectralMovement * out.spectralMovement
-                                                               - unmoved.spectralMovement * unmoved.spectralMovement));
-            table << " (" << std::setw (4) << unmoved.spectralMovement << " dB unmodulated)";
-            EXPECT_GE (heard, 6.0);
+            // remains in quadrature. Six decibels, on average over every
+            // sixth-octave band, is movement no listener misses.
+            const double heard = std::sqrt (std::max (0.0, out.movement * out.movement
+                                                               - unmoved.movement * unmoved.movement));
+            EXPECT_GE (heard, 6.0) << "movement " << out.movement << " dB, unmodulated " << unmoved.movement << " dB";
+
+            table << "  level swing " << std::setw (4) << out.levelSwing << " dB  brightness swing "
+                  << std::setw (3) << out.brightnessSwing << " oct  movement " << std::setw (4) << heard << " dB";
         }
         table << "\n";
     }
     std::cout << table.str();
+}
+
+// The measuring instrument itself: the inputs have the figures stated
+// above, and a gate switched without smoothing shows up above 20 kHz.
+TEST (FactoryPresetSoundInputs, HaveTheirFiguresAndClicksShowAbove20kHz)
+{
+    const int n = static_cast<int> (4.0 * sampleRate);
+    auto saw = sawChord (n);
+    EXPECT_NEAR (sm::toDb (sm::rms (saw)), -12.0, 0.01);
+    EXPECT_NEAR (sm::toDb (sm::peak (saw)), -2.8, 0.1);
+    EXPECT_LT (sm::energyAboveDb (saw, sampleRate, 20000.0), -100.0);
+    EXPECT_NEAR (sm::toDb (sm::rms (whiteNoise (n))), -12.0, 0.05);
+    EXPECT_NEAR (sm::toDb (sm::peak (drumLoop (n))), -3.0, 0.01);
+
+    // eighth-note gates, 12 dB deep, switched on one sample
+    for (int i = 0; i < n; ++i)
+        if ((i / 3000) % 2 == 1)
+            for (int ch = 0; ch < 2; ++ch)
+                saw.setSample (ch, i, saw.getSample (ch, i) * 0.25f);
+    EXPECT_GT (sm::energyAboveDb (saw, sampleRate, 20000.0), -60.0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Factory, FactoryPresetSound, ::testing::ValuesIn (presetNames()),

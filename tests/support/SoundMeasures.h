@@ -153,8 +153,10 @@ inline double energyAboveDb (const juce::AudioBuffer<float>& b, double sampleRat
 struct Track
 {
     std::vector<double> levelDb, centroidOctaves;
-    // per window, the level in dB of each third-octave band from 200 Hz to
-    // 12.5 kHz: how the spectrum's shape moves (a comb's teeth, a notch)
+    // per window, the level in dB of each sixth-octave band from 200 Hz to
+    // 12.7 kHz: how the spectrum's shape moves. Sixth octaves are about as
+    // fine as the ear's own bands in the midrange, fine enough to see a
+    // comb's teeth or a notch move.
     std::vector<std::vector<double>> bandsDb;
 };
 
@@ -196,10 +198,10 @@ inline Track track (const juce::AudioBuffer<float>& b, int channel, double sampl
         t.centroidOctaves.push_back (total > 0.0 ? std::log2 (weighted / total / 1000.0) : 0.0);
 
         std::vector<double> bands;
-        for (int band = -7; band <= 11; ++band)
+        for (int band = -14; band <= 22; ++band)
         {
-            const double centre = 1000.0 * std::pow (2.0, band / 3.0);
-            const double from = centre * std::pow (2.0, -1.0 / 6.0), to = centre * std::pow (2.0, 1.0 / 6.0);
+            const double centre = 1000.0 * std::pow (2.0, band / 6.0);
+            const double from = centre * std::pow (2.0, -1.0 / 12.0), to = centre * std::pow (2.0, 1.0 / 12.0);
             double sum = 0.0;
             for (int k = static_cast<int> (std::ceil (from * fftSize / sampleRate)); k * sampleRate / fftSize < to; ++k)
                 sum += power[(size_t) k];
@@ -233,7 +235,7 @@ inline double brightnessSwing (const Track& t, double rangeDb = 30.0)
     return swing (heard);
 }
 
-// How much the spectrum's shape moves: the swing of every third-octave band
+// How much the spectrum's shape moves: the swing of every sixth-octave band
 // over the windows, averaged over the bands. Band levels are counted from
 // rangeDb below the loudest band of the whole track, so that a band deep in
 // a filter's stop band, whose level means nothing to a listener, adds nothing.
