@@ -25,50 +25,43 @@ constexpr double bpm = 120.0;
 // ---------------------------------------------------------------------------
 // Inputs
 
+// A stereo buffer of numSamples holding the pattern over and over (a mono
+// pattern on both channels).
+juce::AudioBuffer<float> repeated (const juce::AudioBuffer<float>& pattern, int numSamples)
+{
+    juce::AudioBuffer<float> b (2, numSamples);
+    for (int start = 0; start < numSamples; start += pattern.getNumSamples())
+        for (int ch = 0; ch < 2; ++ch)
+            b.copyFrom (ch, start, pattern, std::min (ch, pattern.getNumChannels() - 1), 0,
+                        std::min (pattern.getNumSamples(), numSamples - start));
+    return b;
+}
+
 // A minor chord in just intonation (110, 132, 165 and 220 Hz): all four
-// repeat every second, so one second is built partial by partial and tiled.
-// Each saw holds its partials up to 18 kHz only, so nothing lies above
-// 20 kHz; the offsets between the notes set the chord's crest factor.
-// -12 dBFS RMS, about -2.8 dBFS peak.
+// repeat every second, so one second is built and tiled. Each saw holds its
+// partials up to 18 kHz only, well clear of 20 kHz; the notes' offsets (in
+// periods) set the chord's crest factor. -12 dBFS RMS, -2.8 dBFS peak.
 juce::AudioBuffer<float> sawChord (int numSamples)
 {
-    static const std::vector<float> second = []
+    static const juce::AudioBuffer<float> second = []
     {
         const int n = static_cast<int> (sampleRate);
-        std::vector<double> sum (static_cast<size_t> (n), 0.0);
-        const struct { double hz, offset; } notes[] = { { 110.0, 0.0 }, { 132.0, 0.0 }, { 165.0, 0.2 }, { 220.0, 0.95 } };
-        for (const auto& note : notes)
-            for (int k = 1; k * note.hz < 18000.0; ++k)
-            {
-                // a rotating phasor per partial: sin (k w t + k phi) / k
-                const double w = 2.0 * juce::MathConstants<double>::pi * k * note.hz / sampleRate;
-                const double c = std::cos (w), s = std::sin (w);
-                const double start = 2.0 * juce::MathConstants<double>::pi * k * note.offset;
-                double re = std::cos (start), im = std::sin (start);
-                for (int i = 0; i < n; ++i)
-                {
-                    sum[(size_t) i] -= im / k;
-                    const double next = re * c - im * s;
-                    im = re * s + im * c;
-                    re = next;
-                }
-            }
-
-        double squares = 0.0;
-        for (double x : sum)
-            squares += x * x;
-        const double gain = std::pow (10.0, -12.0 / 20.0) / std::sqrt (squares / n);
-        std::vector<float> result (sum.size());
-        for (size_t i = 0; i < sum.size(); ++i)
-            result[i] = static_cast<float> (sum[i] * gain);
-        return result;
+        juce::AudioBuffer<float> sum (1, n), note (1, n);
+        sum.clear();
+        const struct { double hz, offset; } notes[] = { { 110.0, 0.5 }, { 132.0, 0.5 }, { 165.0, 0.7 }, { 220.0, 0.45 } };
+        for (const auto& [hz, offset] : notes)
+        {
+            note.clear();
+            qmtest::addBandLimitedSaw (note, hz, sampleRate, 1.0f, 18000.0);
+            const int shift = juce::roundToInt (offset * sampleRate / hz);
+            for (int i = 0; i < n; ++i)
+                sum.addSample (0, i, note.getSample (0, (i + shift) % n));
+        }
+        sum.applyGain (static_cast<float> (std::pow (10.0, -12.0 / 20.0) / qmtest::rms (sum)));
+        return sum;
     }();
 
-    juce::AudioBuffer<float> b (2, numSamples);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < numSamples; ++i)
-            b.setSample (ch, i, second[(size_t) i % second.size()]);
-    return b;
+    return repeated (second, numSamples);
 }
 
 // One bar of drums at 120 beats per minute, built from decaying sines and
@@ -137,28 +130,18 @@ juce::AudioBuffer<float> drumLoop (int numSamples)
                 addHit (step, 0.55f, 0.75f, closedHat, 0.1);
         addHit (14, 0.55f, 0.75f, openHat, 0.5);
 
-        b.applyGain (std::pow (10.0f, -3.0f / 20.0f) / static_cast<float> (sm::peak (b)));
+        b.applyGain (std::pow (10.0f, -3.0f / 20.0f) / qmtest::peak (b));
         return b;
     }();
 
-    juce::AudioBuffer<float> b (2, numSamples);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < numSamples; ++i)
-            b.setSample (ch, i, bar.getSample (ch, i % bar.getNumSamples()));
-    return b;
+    return repeated (bar, numSamples);
 }
 
 // White noise, different on each channel, at -12 dBFS RMS (uniform, so its
 // peak lies 4.8 dB above that).
 juce::AudioBuffer<float> whiteNoise (int numSamples)
 {
-    juce::AudioBuffer<float> b (2, numSamples);
-    juce::Random random (4321);
-    const float level = std::pow (10.0f, -12.0f / 20.0f) * std::sqrt (3.0f);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < numSamples; ++i)
-            b.setSample (ch, i, level * (2.0f * random.nextFloat() - 1.0f));
-    return b;
+    return qmtest::noise (numSamples, 4321, std::pow (10.0f, -12.0f / 20.0f) * std::sqrt (3.0f));
 }
 
 struct Input
@@ -256,8 +239,8 @@ struct Figures
 Figures measure (const juce::AudioBuffer<float>& b, bool high, bool moving)
 {
     Figures f;
-    f.rmsDb = sm::toDb (sm::rms (b));
-    f.peakDb = sm::toDb (sm::peak (b));
+    f.rmsDb = qmtest::decibels (qmtest::rms (b));
+    f.peakDb = qmtest::decibels (qmtest::peak (b));
     if (high)
         f.highDb = sm::energyAboveDb (b, sampleRate, 20000.0);
     for (int ch = 0; moving && ch < 2; ++ch)
@@ -274,6 +257,19 @@ Figures measure (const juce::AudioBuffer<float>& b, bool high, bool moving)
 
 class FactoryPresetSound : public ::testing::TestWithParam<std::string>
 {
+protected:
+    // One instance held for the whole suite keeps the bundle's library
+    // loaded, so that the fresh instance of every render does not map it in
+    // again.
+    static void SetUpTestSuite()
+    {
+        juce::String error;
+        keeper = brlg::host::HostedPlugin::load (brlg::host::bundleUnderTest (QM_BUNDLE_PATH), sampleRate, blockSize,
+                                                 error);
+    }
+    static void TearDownTestSuite() { keeper.reset(); }
+
+    static inline std::unique_ptr<brlg::host::HostedPlugin> keeper;
 };
 
 // On each input: the output's RMS between 12 dB below and 1 dB above the
@@ -296,7 +292,7 @@ TEST_P (FactoryPresetSound, LevelsPeaksSmoothnessAndMovement)
         const bool saw = input.make == sawChord;
         const auto in = input.make (static_cast<int> (seconds * sampleRate));
         const auto out = measure (render (preset, in), saw, input.steady);
-        const double gain = out.rmsDb - sm::toDb (sm::rms (in));
+        const double gain = out.rmsDb - qmtest::decibels (qmtest::rms (in));
 
         EXPECT_GE (gain, -12.0);
         EXPECT_LE (gain, 1.0);
@@ -311,7 +307,10 @@ TEST_P (FactoryPresetSound, LevelsPeaksSmoothnessAndMovement)
 
         if (input.steady)
         {
-            const auto unmoved = measure (render (still, input.make (static_cast<int> (4.0 * sampleRate))), false, true);
+            // four seconds of the same input: nothing in it moves by itself
+            const juce::AudioBuffer<float> firstSeconds (const_cast<float* const*> (in.getArrayOfReadPointers()), 2,
+                                                         static_cast<int> (4.0 * sampleRate));
+            const auto unmoved = measure (render (still, firstSeconds), false, true);
             // The noise's own flicker and the modulation's movement add up
             // like independent deviations, so the modulation's share is what
             // remains in quadrature. Six decibels, on average over every
@@ -334,11 +333,11 @@ TEST (FactoryPresetSoundInputs, HaveTheirFiguresAndClicksShowAbove20kHz)
 {
     const int n = static_cast<int> (4.0 * sampleRate);
     auto saw = sawChord (n);
-    EXPECT_NEAR (sm::toDb (sm::rms (saw)), -12.0, 0.01);
-    EXPECT_NEAR (sm::toDb (sm::peak (saw)), -2.8, 0.1);
+    EXPECT_NEAR (qmtest::decibels (qmtest::rms (saw)), -12.0, 0.01);
+    EXPECT_NEAR (qmtest::decibels (qmtest::peak (saw)), -2.8, 0.1);
     EXPECT_LT (sm::energyAboveDb (saw, sampleRate, 20000.0), -100.0);
-    EXPECT_NEAR (sm::toDb (sm::rms (whiteNoise (n))), -12.0, 0.05);
-    EXPECT_NEAR (sm::toDb (sm::peak (drumLoop (n))), -3.0, 0.01);
+    EXPECT_NEAR (qmtest::decibels (qmtest::rms (whiteNoise (n))), -12.0, 0.05);
+    EXPECT_NEAR (qmtest::decibels (qmtest::peak (drumLoop (n))), -3.0, 0.01);
 
     // eighth-note gates, 12 dB deep, switched on one sample
     for (int i = 0; i < n; ++i)

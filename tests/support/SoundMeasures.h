@@ -1,19 +1,22 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "TestSignals.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-// What a listener would notice, measured, for tests that cannot listen:
-// level and peak, the share of energy above a frequency, and how level and
-// brightness move over time in short windows.
+// What a listener would notice, measured, for tests that cannot listen: the
+// share of energy above a frequency, and how level, brightness and the
+// spectrum's shape move over time in short windows. Levels and peaks of whole
+// buffers are in TestSignals.h.
 namespace soundmeasures
 {
 
-inline double toDb (double gain)
+// Decibels with silence held at -240 dB, so that differences stay finite.
+inline double levelDb (double gain)
 {
-    return gain > 1.0e-12 ? 20.0 * std::log10 (gain) : -240.0;
+    return qmtest::decibels (std::max (gain, 1.0e-12));
 }
 
 // The power spectrum of windowed real frames of one size, through an
@@ -88,27 +91,6 @@ private:
     std::vector<double> cosines, sines;
 };
 
-// RMS over all channels of the samples [start, start + length).
-inline double rms (const juce::AudioBuffer<float>& b, int start = 0, int length = -1)
-{
-    if (length < 0)
-        length = b.getNumSamples() - start;
-    double sum = 0.0;
-    for (int ch = 0; ch < b.getNumChannels(); ++ch)
-        for (int i = start; i < start + length; ++i)
-            sum += static_cast<double> (b.getSample (ch, i)) * b.getSample (ch, i);
-    const auto count = static_cast<double> (b.getNumChannels()) * length;
-    return count > 0 ? std::sqrt (sum / count) : 0.0;
-}
-
-inline double peak (const juce::AudioBuffer<float>& b)
-{
-    double result = 0.0;
-    for (int ch = 0; ch < b.getNumChannels(); ++ch)
-        result = std::max (result, static_cast<double> (b.getMagnitude (ch, 0, b.getNumSamples())));
-    return result;
-}
-
 // Power per FFT bin, averaged over half-overlapping frames of all channels
 // (Welch's method). The four-term Blackman-Harris window keeps the leakage
 // of strong low partials some 90 dB down, far below what the tests look for.
@@ -182,7 +164,7 @@ inline Track track (const juce::AudioBuffer<float>& b, int channel, double sampl
         double sum = 0.0;
         for (int i = 0; i < window; ++i)
             sum += static_cast<double> (x[i]) * x[i];
-        t.levelDb.push_back (toDb (std::sqrt (sum / window)));
+        t.levelDb.push_back (levelDb (std::sqrt (sum / window)));
 
         spectrum.compute (x, hann, power);
         double weighted = 0.0, total = 0.0;
