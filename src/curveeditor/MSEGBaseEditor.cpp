@@ -192,7 +192,7 @@ void MSEGBaseEditor::setHover (int point, int handle, int marker)
 
 void MSEGBaseEditor::updateHover (const juce::MouseEvent& e)
 {
-    if (getWidth() <= 0 || getHeight() <= 0)
+    if (isEmpty())
         return;
 
     const auto c = toCurve (e.position);
@@ -261,7 +261,7 @@ void MSEGBaseEditor::updateHover (const juce::MouseEvent& e)
 
 void MSEGBaseEditor::updateMarkerHover (const juce::MouseEvent& e)
 {
-    if (getWidth() <= 0 || getHeight() <= 0)
+    if (isEmpty())
         return;
 
     const auto c = toCurve (e.position);
@@ -297,7 +297,7 @@ void MSEGBaseEditor::updateMarkerHover (const juce::MouseEvent& e)
 
 void MSEGBaseEditor::updateHoveredCell (const juce::MouseEvent& e)
 {
-    if (getWidth() <= 0 || getHeight() <= 0)
+    if (isEmpty())
         return;
 
     const int columns = readGrid().columns;
@@ -349,7 +349,7 @@ void MSEGBaseEditor::mouseExit (const juce::MouseEvent&)
 
 void MSEGBaseEditor::mouseDown (const juce::MouseEvent& e)
 {
-    if (getWidth() <= 0 || getHeight() <= 0)
+    if (isEmpty())
         return;
 
     const bool pointEditing = isPointEditing();
@@ -456,7 +456,7 @@ void MSEGBaseEditor::mouseDown (const juce::MouseEvent& e)
 
 void MSEGBaseEditor::mouseDrag (const juce::MouseEvent& e)
 {
-    if (getWidth() <= 0 || getHeight() <= 0)
+    if (isEmpty())
         return;
 
     if (! isPointEditing() && dragMode != markerDrag)
@@ -595,7 +595,7 @@ void MSEGBaseEditor::insertPointAt (const juce::MouseEvent& e)
 
 void MSEGBaseEditor::insertPointAt (juce::Point<float> pixelPosition)
 {
-    if (getWidth() <= 0 || getHeight() <= 0)
+    if (isEmpty())
         return;
 
     const auto grid = readGrid();
@@ -721,7 +721,7 @@ void MSEGBaseEditor::paintBrushStroke (const juce::MouseEvent& e, bool starting)
 
 void MSEGBaseEditor::paintBrushStroke (juce::Point<float> pixelPosition, bool starting)
 {
-    if (getWidth() <= 0 || getHeight() <= 0)
+    if (isEmpty())
         return;
 
     const auto grid = readGrid();

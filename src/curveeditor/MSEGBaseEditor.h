@@ -178,6 +178,8 @@ protected:
     float snapY (float y, const Grid& grid) const;
 
     bool isPointEditing() const { return getBrushMode() == BrushMode::free; }
+    // without an area there is no curve area to map the mouse into
+    bool isEmpty() const { return getWidth() <= 0 || getHeight() <= 0; }
     void setHover (int point, int handle, int marker);
     void dragPoint (const juce::MouseEvent& e);
     void dragCurvature (const juce::MouseEvent& e);

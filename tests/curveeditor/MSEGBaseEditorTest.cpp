@@ -402,4 +402,24 @@ TEST_F (CurveEditorTest, EditsThroughStaleIndicesAreSkipped)
     expectPoints (read().points, threePoints.points);
 }
 
+// Before the first layout the editor has no area: the mouse maps to no
+// curve position, and nothing may reach the curve as a NaN.
+TEST_F (CurveEditorTest, AnEditorWithoutAreaLeavesTheCurveAlone)
+{
+    setCurve ({ { 0, 0 }, { 0.5f, 0.5f }, { 1, 1 } }, { 0, 0 });
+    const auto before = read().points;
+    editor.setSize (0, 0);
+
+    for (const int brush : { BrushMode::free, BrushMode::square })
+    {
+        editor.setBrushMode (brush);
+        editor.mouseMove (event ({ 3, 3 }));
+        editor.mouseDoubleClick (event ({ 3, 3 }, synthetic::leftButton));
+        editor.mouseDown (event ({ 3, 3 }, synthetic::leftButton));
+        editor.mouseDrag (event ({ 4, 4 }, synthetic::leftButton, true));
+        editor.mouseUp (event ({ 4, 4 }));
+    }
+    expectPoints (read().points, before);
+}
+
 } // namespace
