@@ -203,6 +203,7 @@ void QuillmarrowEditor::openSavePanel()
 {
     savePanelCurtain.setVisible (true);
     savePanel.setVisible (true);
+    savePanel.focusNameEditor();
 }
 
 void QuillmarrowEditor::closeSavePanel()

@@ -69,7 +69,8 @@ public:
     void closeAboutWindow();
 
     // The save panel with the curtain that dims the editor behind it; the top
-    // bar's save button opens it, the panel's own closers close it.
+    // bar's save button opens it (the name field takes the keys), the panel's
+    // own closers close it.
     void openSavePanel();
     void closeSavePanel();
 
@@ -77,7 +78,9 @@ public:
     const GuiLayout& getLayout() const { return layout; }
     QuillmarrowAudioProcessor& getProcessor() { return processor; }
     juce::OpenGLContext& getOpenGLContext() { return openGLContext; }
-    PresetDatabase& getPresetDatabase() { return presetDatabase; }
+    PresetDatabase& getPresetDatabase() { return *presetDatabase; }
+    // for work that may finish after the editor closed (a save's overwrite question)
+    std::weak_ptr<PresetDatabase> getPresetDatabaseHandle() { return presetDatabase; }
     ModulatableKnobRegistry& getKnobRegistry() { return knobRegistry; }
     MenuFeels& getMenuLookAndFeel() { return menuLookAndFeel; }
 
@@ -116,7 +119,8 @@ private:
     GuiLayout layout;
     SavePresetComponent savePanel;
     GuidedTour guidedTour;
-    PresetDatabase presetDatabase;
+    // shared only so that a late answer can tell whether it still exists
+    std::shared_ptr<PresetDatabase> presetDatabase { std::make_shared<PresetDatabase>() };
     PresetSection presetBrowser;
     GlobalComponent globalSection;
     TopBar topBar;

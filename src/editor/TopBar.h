@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CurtainComponent.h"
+#include "PatchSelector.h"
 #include <functional>
 #include <string>
 
@@ -10,7 +11,8 @@ namespace brlg
 // The strip along the editor's top edge: logo, preset selector, routing
 // switch, save button, slogan and menu button.
 // Stand-in: a menu button and a save button at their layout places, and the
-// preset name kept from the state; the real controls come later.
+// preset selector showing the name from the state; the real controls come
+// later.
 // Message thread only.
 class TopBar : public CurtainComponent
 {
@@ -27,11 +29,12 @@ public:
 
     void refreshFromState (juce::AudioProcessorValueTreeState& state);
 
-    const std::string& getPresetName() const { return presetName; }
+    const std::string& getPresetName() const { return presetSelector.getPresetName(); }
+    PatchSelector& getPresetSelector() { return presetSelector; }
 
 private:
+    PatchSelector presetSelector;
     juce::TextButton saveButton { "SAVE" }, menuButton { "MENU" };
-    std::string presetName { "patch" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopBar)
 };

@@ -181,7 +181,7 @@ TEST_F (EditorTest, RefreshShowsALoadedStateInEverySection)
     processor.loadStateFromJson (document);
 
     EXPECT_EQ (e.getTopBar().getPresetName(), "Slow Vowels");
-    EXPECT_EQ (e.getPresetBrowser().getPresetName(), "Slow Vowels");
+    EXPECT_EQ (e.getPresetBrowser().getNameDisplay().getText(), "Slow Vowels");
     EXPECT_EQ (e.getProcessingSection().getFilterPanel (0).getFilterType(), FilterType::formant);
     EXPECT_EQ (e.getProcessingSection().getFilterPanel (1).getFilterType(), FilterType::combPlus);
     auto& modulation = e.getModulationSection();

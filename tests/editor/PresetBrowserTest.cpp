@@ -1,0 +1,352 @@
+#include "support/FakeDialogs.h"
+#include "support/MessagePump.h"
+#include "support/SyntheticMouse.h"
+#include "support/UiTestKit.h"
+#include "editor/QuillmarrowEditor.h"
+#include "engine/ParameterIds.h"
+#include "engine/QuillmarrowAudioProcessor.h"
+#include "storage/AppDataFolder.h"
+#include "storage/MainConfig.h"
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using namespace brlg;
+using json = nlohmann::json;
+
+namespace
+{
+// An editor opened in process at zoom step 8 over application data of the
+// test's own, with the message boxes stood in for.
+class PresetPanels : public ::testing::Test
+{
+protected:
+    QuillmarrowEditor& open (const juce::String& storedAuthor = "Me")
+    {
+        MainConfig::getInstance().setPresetAuthor (storedAuthor);
+        editor.reset (processor.createEditor());
+        drainMessages(); // the author field's change message
+        return *static_cast<QuillmarrowEditor*> (editor.get());
+    }
+
+    QuillmarrowEditor& e() { return *static_cast<QuillmarrowEditor*> (editor.get()); }
+    PresetSection& browser() { return e().getPresetBrowser(); }
+    SavePresetComponent& panel() { return e().getSavePanel(); }
+
+    // what typing amounts to: new text and its (posted) change message
+    static void type (juce::TextEditor& field, const juce::String& text)
+    {
+        field.setText (text, true);
+        drainMessages();
+    }
+
+    static void press (juce::TextEditor& field, int keyCode)
+    {
+        field.keyPressed (juce::KeyPress (keyCode));
+        drainMessages();
+    }
+
+    void fill (const juce::String& name, const juce::String& author = "Me")
+    {
+        type (panel().getNameEditor(), name);
+        type (panel().getAuthorEditor(), author);
+    }
+
+    static juce::File presetFile (const juce::String& name) { return AppDataFolder::getPresetsFolder().getChildFile (name + ".json"); }
+
+    static json strings (const juce::File& file)
+    {
+        return json::parse (file.loadFileAsString().toStdString()).at ("non_audio").at ("string");
+    }
+
+    std::vector<juce::String> browserNames()
+    {
+        std::vector<juce::String> names;
+        for (const auto& r : browser().getModel().getRows())
+            names.push_back (r.name);
+        return names;
+    }
+
+    uitest::Zoom zoom { 8 };
+    FakeDialogs dialogs;
+    QuillmarrowAudioProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+} // namespace
+
+TEST_F (PresetPanels, TheBrowserIsLaidOutFromTheTableInItsOwnCoordinates)
+{
+    open();
+    ASSERT_EQ (browser().getBounds(), juce::Rectangle<int> (0, 64, 1152, 704));
+
+    struct Case
+    {
+        const char* what;
+        juce::Component& part;
+        juce::Rectangle<int> expected;
+    };
+    const Case cases[] = {
+        { "table (139.5 units wide, taken as the layout gives it)", browser().getTable(), { 16, 256, 1112, 432 } },
+        { "search field (42.4 px high)", browser().getSearchField(), { 80, 184, 360, 42 } },
+        { "close button", browser().getCloseButton(), { 1088, 8, 56, 56 } },
+        { "favourites button", browser().getFavouritesButton(), { 440, 176, 56, 56 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.part.getBounds(), c.expected) << c.what;
+    EXPECT_EQ (browser().getTable().getHeaderHeight(), 30);
+    EXPECT_EQ (browser().getSearchField().getLeftIndent(), (int) (704 * 0.014f));
+}
+
+TEST_F (PresetPanels, ThePresetNameOpensTheBrowserWhichAsksTheDatabaseAgain)
+{
+    open();
+    EXPECT_FALSE (browser().isVisible());
+
+    // a preset indexed while the browser was hidden
+    auto& database = e().getPresetDatabase();
+    processor.setPresetInfo ("Zither", "Me", "", "Other");
+    json document;
+    processor.stateToJson (document);
+    AppDataFolder::getPresetsFolder().createDirectory();
+    presetFile ("Zither").replaceWithText (document.dump());
+    database.importPresetFile (presetFile ("Zither"));
+    EXPECT_EQ (browser().getModel().getNumRows(), 27);
+
+    auto& selector = e().getTopBar().getPresetSelector();
+    synthetic::click (selector, { 5.0f, 10.0f }); // the left arrow's square
+    EXPECT_FALSE (browser().isVisible());
+    synthetic::click (selector, { (float) selector.getWidth() / 2.0f, 10.0f });
+    EXPECT_TRUE (browser().isVisible());
+    EXPECT_EQ (browser().getTable().getNumRows(), 28);
+    EXPECT_EQ (browserNames().back(), "Zither");
+}
+
+TEST_F (PresetPanels, SearchFavouritesAndLoadingDriveTheTableAndTheDisplays)
+{
+    open();
+    browser().setVisible (true);
+
+    type (browser().getSearchField(), "noisy");
+    EXPECT_EQ (browserNames(), (std::vector<juce::String> { "Noisy Intentions", "Riser Bandpass", "Riser Comb" }));
+
+    // selecting a row loads it; the editor's refresh brings its texts
+    browser().getTable().selectRow (0);
+    EXPECT_EQ (browser().getNameDisplay().getText(), "Noisy Intentions");
+    EXPECT_EQ (e().getTopBar().getPresetName(), "Noisy Intentions");
+    const auto strings = processor.parameters.state.getChildWithName (ids::string);
+    EXPECT_EQ (browser().getAuthorDisplay().getText(), strings.getProperty (ids::presetAuthor).toString().toStdString());
+    EXPECT_EQ (browser().getCommentDisplay().getText(), strings.getProperty (ids::presetComment).toString().toStdString());
+
+    type (browser().getSearchField(), "");
+    e().getPresetDatabase().setFavourite ("Pattern", true);
+    synthetic::click (browser().getFavouritesButton(), { 5.0f, 5.0f });
+    EXPECT_TRUE (browser().getFavouritesButton().getToggleState());
+    EXPECT_EQ (browserNames(), std::vector<juce::String> { "Pattern" });
+    synthetic::click (browser().getFavouritesButton(), { 5.0f, 5.0f });
+    EXPECT_EQ (browser().getModel().getNumRows(), 27);
+}
+
+TEST_F (PresetPanels, CloseHidesTheBrowserAndTheSavePanelWithItsCurtain)
+{
+    open();
+    browser().setVisible (true);
+    e().openSavePanel();
+    synthetic::click (browser().getCloseButton(), { 5.0f, 5.0f });
+    EXPECT_FALSE (browser().isVisible());
+    EXPECT_FALSE (panel().isVisible());
+    EXPECT_FALSE (e().getSavePanelCurtain().isVisible());
+}
+
+TEST_F (PresetPanels, TheSavePanelIsLaidOutInWholePixelsOfItsHeight)
+{
+    open();
+    ASSERT_EQ (panel().getBounds(), juce::Rectangle<int> (360, 72, 432, 320));
+    // H 320: margin 12, strip 44, rows 48, padding 6
+    struct Case
+    {
+        const char* what;
+        juce::Component& part;
+        juce::Rectangle<int> expected;
+    };
+    const Case cases[] = {
+        { "name", panel().getNameEditor(), { 18, 18, 396, 36 } },
+        { "author", panel().getAuthorEditor(), { 18, 66, 396, 36 } },
+        { "category", panel().getCategoryDropdown(), { 18, 114, 396, 36 } },
+        { "comment", panel().getCommentEditor(), { 18, 162, 396, 96 } },
+        { "cancel", panel().getCancelButton(), { 18, 270, 192, 32 } },
+        { "save", panel().getSaveButton(), { 222, 270, 192, 32 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.part.getBounds(), c.expected) << c.what;
+
+    EXPECT_EQ (panel().getCategoryDropdown().getShownText(), "Category: None");
+    EXPECT_EQ (panel().getCategoryDropdown().getNumItems(), 7);
+    panel().getCategoryDropdown().setSelectedId (600, juce::dontSendNotification);
+    panel().getCategoryDropdown().selectNext();
+    EXPECT_EQ (panel().getCategoryDropdown().getShownText(), "Category: None");
+    EXPECT_TRUE (panel().getSaveButton().getToggleState());
+    EXPECT_TRUE (panel().getCancelButton().getToggleState());
+}
+
+TEST_F (PresetPanels, SaveStaysDimmedWhileTheNameOrTheAuthorIsMissing)
+{
+    open ("");
+    auto& save = panel().getSaveButton();
+    EXPECT_TRUE (panel().getAuthorEditor().isEmpty());
+    EXPECT_TRUE (save.isDimmed());
+
+    type (panel().getNameEditor(), "Bass");
+    EXPECT_TRUE (save.isDimmed());
+    type (panel().getAuthorEditor(), "Me");
+    EXPECT_FALSE (save.isDimmed());
+    type (panel().getNameEditor(), "");
+    EXPECT_TRUE (save.isDimmed());
+
+    // Return with a field missing does nothing
+    e().openSavePanel();
+    press (panel().getCommentEditor(), juce::KeyPress::returnKey);
+    EXPECT_TRUE (panel().isVisible());
+    EXPECT_FALSE (AppDataFolder::getPresetsFolder().exists());
+
+    // the stored author fills the field of a newly opened panel
+    editor.reset();
+    open ("Me");
+    EXPECT_EQ (panel().getAuthorEditor().getText(), "Me");
+    type (panel().getNameEditor(), "Bass");
+    EXPECT_FALSE (panel().getSaveButton().isDimmed());
+}
+
+TEST_F (PresetPanels, SavingWritesTheFileAndTheRowAndTheTopBarShowsTheName)
+{
+    open ("");
+    browser().setVisible (true);
+    e().openSavePanel();
+    fill ("Bass", "Me");
+    type (panel().getCommentEditor(), "round and warm");
+    panel().getCategoryDropdown().setSelectedId (100, juce::dontSendNotification);
+
+    panel().getSaveButton().triggerClick();
+    drainMessages();
+
+    ASSERT_TRUE (presetFile ("Bass").existsAsFile());
+    const auto s = strings (presetFile ("Bass"));
+    EXPECT_EQ (s.at ("preset_name"), "Bass");
+    EXPECT_EQ (s.at ("preset_author"), "Me");
+    EXPECT_EQ (s.at ("preset_comment"), "round and warm");
+    EXPECT_EQ (s.at ("preset_category"), "Sync to Track");
+    EXPECT_EQ (MainConfig::getInstance().getPresetAuthor(), "Me");
+
+    EXPECT_EQ (e().getTopBar().getPresetName(), "Bass");
+    EXPECT_EQ (browser().getNameDisplay().getText(), "Bass");
+    EXPECT_NE (std::find (browserNames().begin(), browserNames().end(), juce::String ("Bass")), browserNames().end());
+    EXPECT_FALSE (panel().isVisible());
+    EXPECT_FALSE (e().getSavePanelCurtain().isVisible());
+    EXPECT_TRUE (browser().isVisible());
+    // the texts stay for the next save
+    EXPECT_EQ (panel().getNameEditor().getText(), "Bass");
+    EXPECT_TRUE (dialogs.snapshot().empty());
+}
+
+TEST_F (PresetPanels, AnExistingNameAsksBeforeItIsOverwritten)
+{
+    open();
+    fill ("Bass");
+    type (panel().getCommentEditor(), "first");
+    panel().savePreset();
+    ASSERT_TRUE (presetFile ("Bass").existsAsFile());
+
+    for (bool ok : { false, true })
+    {
+        e().openSavePanel();
+        type (panel().getCommentEditor(), ok ? "third" : "second");
+        press (panel().getNameEditor(), juce::KeyPress::returnKey);
+        const auto boxes = dialogs.taken();
+        ASSERT_EQ (boxes.size(), 1u);
+        EXPECT_EQ (boxes[0].title, "File already exists!");
+        EXPECT_EQ (boxes[0].text, "Are you sure you want to overwrite it?");
+        EXPECT_EQ (boxes[0].yes, "OK");
+        EXPECT_EQ (boxes[0].no, "Cancel");
+        EXPECT_TRUE (panel().isVisible()); // until the answer
+        boxes[0].onAnswer (ok);
+        EXPECT_EQ (strings (presetFile ("Bass")).at ("preset_comment"), ok ? "third" : "first");
+        EXPECT_FALSE (panel().isVisible()) << ok;
+    }
+}
+
+TEST_F (PresetPanels, AnAnswerAfterTheEditorClosedStillWritesAndTouchesNothingElse)
+{
+    open();
+    fill ("Bass");
+    panel().savePreset();
+    e().openSavePanel();
+    panel().savePreset();
+    ASSERT_EQ (dialogs.count(), 1u);
+    editor.reset();
+    dialogs.answer (0, true);
+    EXPECT_TRUE (presetFile ("Bass").existsAsFile());
+}
+
+TEST_F (PresetPanels, HostileNamesSaveNothing)
+{
+    open();
+    const auto base = AppDataFolder::getBase();
+    for (const juce::String name : { "../escaped", "a/b", "..", ".", "a\\b", "c:d", "line\nbreak", "tab\tname", "what?" })
+    {
+        e().openSavePanel();
+        fill (name);
+        EXPECT_TRUE (panel().getSaveButton().isDimmed()) << name;
+        press (panel().getNameEditor(), juce::KeyPress::returnKey);
+        panel().savePreset();
+        EXPECT_TRUE (panel().isVisible()) << name;
+        EXPECT_EQ (base.findChildFiles (juce::File::findFiles, true, "*.json").size(), 0) << name;
+    }
+    EXPECT_TRUE (dialogs.snapshot().empty());
+}
+
+TEST_F (PresetPanels, EscapeAndCancelCloseThePanelButLeaveTheBrowserOpen)
+{
+    open();
+    browser().setVisible (true);
+    for (auto* field : { &panel().getNameEditor(), &panel().getAuthorEditor(), &panel().getCommentEditor() })
+    {
+        e().openSavePanel();
+        press (*field, juce::KeyPress::escapeKey);
+        EXPECT_FALSE (panel().isVisible());
+        EXPECT_FALSE (e().getSavePanelCurtain().isVisible());
+        EXPECT_TRUE (browser().isVisible());
+    }
+    e().openSavePanel();
+    panel().getCancelButton().triggerClick();
+    drainMessages();
+    EXPECT_FALSE (panel().isVisible());
+    EXPECT_TRUE (browser().isVisible());
+    EXPECT_FALSE (AppDataFolder::getPresetsFolder().exists());
+}
+
+// The browser and the save panel as the editor shows them, at 100 % and
+// 200 %, for a person to look at (previews/*.png beside the test program).
+// Every colour they paint with is in the theme: no box asks to create one.
+TEST_F (PresetPanels, PreviewsOfTheBrowserAndTheSavePanel)
+{
+    for (int step : { 4, 8 })
+    {
+        zoom.set (step);
+        editor.reset();
+        open();
+        e().getGuidedTour().setVisible (false);
+        fill ("Dusty Tape " + juce::String (step * 25));
+        browser().setVisible (true);
+        e().getPresetDatabase().setFavourite ("Computations", true);
+        panel().savePreset();
+        browser().getTable().selectRow (3);
+
+        auto image = uitest::snapshot (e());
+        EXPECT_EQ (image.getWidth(), 144 * step);
+        uitest::savePreview (image, "preset_browser_" + juce::String (step * 25));
+
+        e().openSavePanel();
+        type (panel().getCommentEditor(), "Worn cassette wobble on both filters.");
+        panel().getCategoryDropdown().setSelectedId (200, juce::dontSendNotification);
+        uitest::savePreview (uitest::snapshot (e()), "save_panel_" + juce::String (step * 25));
+    }
+    EXPECT_TRUE (dialogs.snapshot().empty());
+}
