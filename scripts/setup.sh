@@ -10,6 +10,7 @@ PKGS=(
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
   libfreetype-dev libfontconfig1-dev libgl-dev libgl1-mesa-dev libglu1-mesa-dev
   libasound2-dev
+  libflac-dev libvorbis-dev
   xvfb xauth imagemagick mesa-utils libgl1-mesa-dri
   fonts-roboto-unhinted fonts-dejavu-core
 )
