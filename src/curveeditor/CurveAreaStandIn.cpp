@@ -48,13 +48,13 @@ void CurveAreaStandIn::render (juce::OpenGLContext& context, const GuiLayout& la
     if (builtForStep != step)
     {
         fill->setSinglePart (geometry::verticalBand (-1.0f, 1.0f, white.withAlpha (0.25f), white.withAlpha (0.25f)));
-        // about 1 % of the height either way, as the curve is drawn
-        const float aspect = (float) area.getWidth() / (float) area.getHeight();
+        // as wide as the curve is drawn: a line 0.6 % of the height wide, or
+        // a soft band 0.01 either way (about 1 % of the height in all)
         if (line != nullptr)
             line->setSinglePart ({ { -1.0f, 0.0f, white }, { 1.0f, 0.0f, white } }, { 0, 1 },
                                  0.006f * (float) area.getHeight());
         if (softLine != nullptr)
-            softLine->setSinglePart (geometry::softHorizontalLine (0.0f, 0.01f * aspect, white));
+            softLine->setSinglePart (geometry::softHorizontalLine (0.0f, 0.01f, white));
         builtForStep = step;
     }
 

@@ -9,7 +9,7 @@ namespace brlg
 
 ModulationSection::ModulationSection (QuillmarrowAudioProcessor& p, QuillmarrowEditor& e,
                                       juce::AudioProcessorValueTreeState& s, juce::OpenGLContext& context)
-    : editor (&e), state (&s),
+    : processor (p), editor (&e), state (&s), openGLContext (context),
       curvePanel1 (p, e, s, "1", p.curveModels[0], context, ModDest::curve1Scale, ModDest::curve1Rate),
       curvePanel2 (p, e, s, "2", p.curveModels[1], context, ModDest::curve2Scale, ModDest::curve2Rate),
       curvePanel3 (p, e, s, "3", p.curveModels[2], context, ModDest::curve3Scale, ModDest::curve3Rate),
@@ -136,6 +136,30 @@ void ModulationSection::updateColours()
     for (int i = 0; i < 4; ++i)
         getCurveSelector (i).updateColours (std::to_string (i + 1));
     stereoSelector.updateColours ("S");
+}
+
+void ModulationSection::setLineRenderer (LineRenderer mode)
+{
+    lineRenderer.store (mode, std::memory_order_relaxed);
+    curveArea.setLineRenderer (mode);
+}
+
+void ModulationSection::renderOpenGL()
+{
+    const int curve = getSelectedCurve();
+    if (curve >= 1 && curve <= 4)
+        curveArea.render (openGLContext, editor->getLayout(), editor->getGuiScale());
+}
+
+bool ModulationSection::isAnimating() const
+{
+    const int curve = getSelectedCurve();
+    return curve >= 1 && curve <= 4 && processor.curveEngines[curve - 1].isRunning();
+}
+
+void ModulationSection::openGLContextClosing()
+{
+    curveArea.release();
 }
 
 } // namespace brlg

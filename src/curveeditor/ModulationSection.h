@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CurveAreaStandIn.h"
 #include "LineRenderer.h"
 #include "MSEGComponent.h"
 #include "ModulationSelectorComponent.h"
@@ -15,9 +16,10 @@ class ModulationManager;
 // is shown, and the column of five source tabs (Curve 1 to 4 and Stereo). A
 // click on a curve tab selects that curve, stores the choice in the state
 // tree and tells the render thread which curve to draw.
-// Stand-in: panels and tabs are stand-ins; the renderer calls do nothing yet.
+// Stand-in: panels and tabs are stand-ins, and the selected curve's window
+// is drawn by a CurveAreaStandIn until the panels' curve editors draw it.
 // Message thread, except the three OpenGL calls (render thread), which read
-// only the selected curve.
+// only the selected curve and the editor's zoom step.
 class ModulationSection : public juce::Component, public ColorThemeComponent
 {
 public:
@@ -38,10 +40,17 @@ public:
     void showCurtains();
     void hideCurtains();
 
-    // render thread
-    void renderOpenGL() {}
-    void openGLContextClosing() {}
-    void setLineRenderer (LineRenderer) {}
+    // render thread: draws the selected curve's window (nothing while no
+    // curve 1 to 4 is selected), frees its OpenGL objects, and takes the
+    // line mode the editor's renderer chose for a new context
+    void renderOpenGL();
+    void openGLContextClosing();
+    void setLineRenderer (LineRenderer mode);
+    // whether the selected curve's picture moves by itself (its playhead
+    // runs), so the editor keeps asking for frames (message thread)
+    bool isAnimating() const;
+    // the mode the curve editors were last given (any thread)
+    LineRenderer getLineRenderer() const { return lineRenderer.load (std::memory_order_relaxed); }
 
     // index 0 to 3
     MSEGComponent& getCurvePanel (int index);
@@ -49,9 +58,13 @@ public:
     ModulationSelectorComponent& getStereoSelector() { return stereoSelector; }
 
 private:
+    QuillmarrowAudioProcessor& processor;
     QuillmarrowEditor* editor;
     juce::AudioProcessorValueTreeState* state;
     std::atomic<int> selectedCurve { 1 };
+    juce::OpenGLContext& openGLContext;
+    std::atomic<LineRenderer> lineRenderer { LineRenderer::Lines };
+    CurveAreaStandIn curveArea;
     MSEGComponent curvePanel1, curvePanel2, curvePanel3, curvePanel4;
     ModulationSelectorComponent stereoSelector;
     ModulationSelectorComponent curveSelector1, curveSelector2, curveSelector3, curveSelector4;

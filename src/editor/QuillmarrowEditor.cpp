@@ -42,7 +42,11 @@ QuillmarrowEditor::QuillmarrowEditor (QuillmarrowAudioProcessor& p, juce::AudioP
     guarded ([this]
     {
         openGLContext.setOpenGLVersionRequired (juce::OpenGLContext::openGL3_2);
-        openGLContext.setContinuousRepainting (true);
+        // Frames when something changed and at the display's refresh while
+        // the curve moves (frameClock): the framework's continuous repainting
+        // draws as fast as the driver lets it, a whole core where the swap
+        // does not wait for the screen, even while nothing moves.
+        openGLContext.setContinuousRepainting (false);
         openGLContext.setRenderer (this);
         openGLContext.attachTo (*this);
     });

@@ -3,6 +3,8 @@
 #include "AboutSectionWindow.h"
 #include "AtomicArea.h"
 #include "Curtain.h"
+#include "EditorTextures.h"
+#include "GLCapabilities.h"
 #include "GlobalComponent.h"
 #include "GuidedTour.h"
 #include "PresetSection.h"
@@ -48,6 +50,19 @@ public:
     void newOpenGLContextCreated() override;
     void renderOpenGL() override;
     void openGLContextClosing() override;
+
+    // Tells the user once per opening that the driver's OpenGL is older than
+    // 3.0, unless they asked not to be told again. Message thread: the
+    // renderer posts it here and never waits for the answer.
+    void showOpenGLWarning (int major, int minor);
+
+    // What the renderer asks the driver when a context is created. Tests put
+    // their own answer in place before the editor is first shown.
+    void setCapabilityQuery (std::function<GLCapabilities()> query) { capabilityQuery = std::move (query); }
+
+    // Frames drawn so far and GL errors met while drawing them (any thread).
+    juce::uint32 getFramesDrawn() const { return framesDrawn.load (std::memory_order_relaxed); }
+    int getGLErrorCount() const { return glErrors.load (std::memory_order_relaxed); }
 
     // Pushes the parameter state into every section: at opening, after a zoom
     // change and after a preset or host state was loaded.
@@ -132,7 +147,19 @@ private:
     juce::AudioProcessorValueTreeState& parameterState;
     // set by resized and by a new context, consumed by the renderer in one exchange
     std::atomic<bool> texturesDirty { false };
-    juce::OpenGLTexture backgroundTexture, curveBackgroundTexture;
+    // the background and curve pattern textures, render thread only
+    EditorTextures textures;
+    std::function<GLCapabilities()> capabilityQuery { &GLCapabilities::query };
+    std::atomic<juce::uint32> framesDrawn { 0 };
+    std::atomic<int> glErrors { 0 };
+    // made on the message thread, copied by the render thread into what it posts there
+    const juce::Component::SafePointer<QuillmarrowEditor> safeThis { this };
+    // Frames at the display's refresh while the curve picture moves by
+    // itself, and one more after it stops; the framework asks for a frame
+    // itself whenever a component repaints or the window opens.
+    void onDisplayRefresh();
+    bool animating = false;
+    juce::VBlankAttachment frameClock { this, [this] { onDisplayRefresh(); } };
     AtomicArea curveBackgroundArea;
     AtomicArea editorArea;
     juce::Image backgroundImage;

@@ -1,16 +1,9 @@
 #pragma once
 
+#include "MessagePump.h"
 #include <juce_opengl/juce_opengl.h>
-#include <chrono>
 #include <functional>
 #include <mutex>
-#include <thread>
-
-namespace juce
-{
-// the framework's own message pump (Linux); modal loops are off in this build
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 // A small window on the desktop with an OpenGL 3.2 context attached, as the
 // editor has one: run() hands a job to the context's render thread, where it
@@ -48,17 +41,9 @@ public:
             pending = std::move (job);
             finished = false;
         }
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            {
-                const std::lock_guard<std::mutex> hold (lock);
-                if (finished)
-                    return true;
-            }
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        }
+        if (pumpMessagesUntil ([this] { const std::lock_guard<std::mutex> hold (lock); return finished; }, timeoutMs))
+            return true;
+
         // a job that never ran must not run later, after its captures died
         const std::lock_guard<std::mutex> hold (lock);
         pending = nullptr;

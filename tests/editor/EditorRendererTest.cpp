@@ -1,0 +1,312 @@
+#include "editor/QuillmarrowEditor.h"
+#include "engine/QuillmarrowAudioProcessor.h"
+#include "storage/MainConfig.h"
+#include "storage/TempAppDataFolder.h"
+#include "support/FakeDialogs.h"
+#include "support/MessagePump.h"
+#include "support/XWindowGrab.h"
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace brlg;
+
+namespace
+{
+// The editor opened in process on the desktop, as a host shows it, drawing
+// through Mesa's llvmpipe under Xvfb. Settings and dialogs are the test's own.
+class EditorRendererTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { useSettings (true, 4); }
+
+    // The settings as a file, read into the process-wide object again.
+    void useSettings (bool warnOpenGL, int zoom)
+    {
+        appData.getFolder().createDirectory();
+        settingsFile().replaceWithText ("<?xml version=\"1.0\"?>\n<main_config><gui_size data=\"" + juce::String (zoom)
+                                        + "\"/><warn_openGL data=\"" + juce::String (warnOpenGL ? 1 : 0)
+                                        + "\"/><tour_taken data=\"1\"/></main_config>");
+        MainConfig::getInstance().load();
+    }
+
+    juce::File settingsFile() const { return appData.getFolder().getChildFile ("configuration.conf"); }
+
+    // Opens the editor on the desktop, with the driver's answers replaced
+    // when caps is given, and waits for its first frames.
+    QuillmarrowEditor& open (std::function<GLCapabilities()> caps = {})
+    {
+        editor.reset (processor.createEditor());
+        auto& e = *static_cast<QuillmarrowEditor*> (editor.get());
+        if (caps != nullptr)
+            e.setCapabilityQuery (std::move (caps));
+        e.setTopLeftPosition (0, 0);
+        e.addToDesktop (0);
+        e.setVisible (true);
+        EXPECT_TRUE (waitForFrames (e, 3));
+        return e;
+    }
+
+    // asks for frames (as a moving component would) until count more are drawn
+    static bool waitForFrames (QuillmarrowEditor& e, juce::uint32 count)
+    {
+        const auto target = e.getFramesDrawn() + count;
+        return pumpMessagesUntil ([&]
+        {
+            e.getOpenGLContext().triggerRepaint();
+            return e.getFramesDrawn() >= target;
+        }, 30000);
+    }
+
+    void close() { editor.reset(); }
+
+    static GLCapabilities driver (int major, int minor, float maxLineWidth)
+    {
+        GLCapabilities caps;
+        caps.major = major;
+        caps.minor = minor;
+        caps.maxLineWidth = maxLineWidth;
+        return caps;
+    }
+
+    TempAppDataFolder appData;
+    FakeDialogs dialogs;
+    QuillmarrowAudioProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+
+bool near (juce::Colour a, juce::Colour b, int tolerance = 3)
+{
+    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+           && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+}
+
+juce::String describe (juce::Colour c)
+{
+    return c.toDisplayString (false);
+}
+
+// What the window shows at one zoom step: the painted components everywhere
+// but in the curve window, where the background texture shows through, with the curve
+// area's fill and middle line over it. The picture is written beside the
+// test program for a person to look at.
+void expectCurveWindowShowsTheBackground (QuillmarrowEditor& e, int step, const juce::String& name)
+{
+    const auto shot = grabWindow (e);
+    ASSERT_TRUE (shot.isValid());
+    ASSERT_EQ (shot.getWidth(), 144 * step);
+    juce::PNGImageFormat png;
+    const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile (name);
+    file.deleteFile();
+    if (juce::FileOutputStream out (file); out.openedOk())
+        png.writeImageToStream (shot, out);
+
+    const auto back = GuiLayout::getScaledImage ("screen_back_1_1", step);
+    const juce::Point<int> window (7 * step, 48 * step); // "MsegEditorBackground"
+
+    // below the curve editor (which ends at 85 units) and above the window's
+    // bottom (86): the background texture alone
+    for (const auto x : { 20.0f, 60.0f, 110.0f })
+    {
+        const juce::Point<int> p ((int) (x * (float) step), (int) (85.5f * (float) step));
+        const auto expected = back.getPixelAt (p.x - window.x, p.y - window.y);
+        EXPECT_TRUE (near (shot.getPixelAt (p.x, p.y), expected))
+            << "step " << step << " at " << p.toString() << ": " << describe (shot.getPixelAt (p.x, p.y)) << " vs "
+            << describe (expected);
+    }
+
+    // outside the window: the component layer, opaque there, over everything
+    const auto painted = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+    for (const auto p : { juce::Point<int> (3, 45), { 70, 30 }, { 130, 90 }, { 100, 4 } })
+    {
+        const auto at = p * step;
+        ASSERT_EQ (painted.getPixelAt (at.x, at.y).getAlpha(), 255) << at.toString();
+        EXPECT_TRUE (near (shot.getPixelAt (at.x, at.y), painted.getPixelAt (at.x, at.y)))
+            << "step " << step << " at " << at.toString() << ": " << describe (shot.getPixelAt (at.x, at.y))
+            << " vs " << describe (painted.getPixelAt (at.x, at.y));
+    }
+    EXPECT_LT (painted.getPixelAt (60 * step, 70 * step).getAlpha(), 255) << "the face is open over the curve window";
+
+    // inside the curve editor: the fill lightens the background, and the
+    // middle line (a pixel or two, soft with FakeAA) stands out of the fill
+    const int middle = juce::roundToInt ((48.6f + 36.4f / 2.0f) * (float) step);
+    const juce::Point<int> inside (60 * step, 55 * step);
+    const auto fill = shot.getPixelAt (inside.x, inside.y).getBrightness();
+    EXPECT_GT (fill, back.getPixelAt (inside.x - window.x, inside.y - window.y).getBrightness()) << "step " << step;
+    float line = 0.0f;
+    for (int y = middle - 3; y <= middle + 3; ++y)
+        line = juce::jmax (line, shot.getPixelAt (60 * step, y).getBrightness());
+    EXPECT_GT (line, fill + 0.25f) << "step " << step;
+}
+
+// llvmpipe gives a 4.5 core context with wide lines: no warning, Lines, and
+// every frame without a GL error. A zoom change rebuilds the textures for the
+// new step on the next frame.
+TEST_F (EditorRendererTest, DrawsTheBackgroundThroughTheCurveWindowAtTwoZooms)
+{
+    auto& e = open();
+    EXPECT_EQ (e.getModulationSection().getLineRenderer(), LineRenderer::Lines);
+    expectCurveWindowShowsTheBackground (e, 4, "renderer_100.png");
+
+    e.setGuiScale (8);
+    ASSERT_TRUE (waitForFrames (e, 5));
+    expectCurveWindowShowsTheBackground (e, 8, "renderer_200.png");
+
+    EXPECT_EQ (e.getGLErrorCount(), 0);
+    EXPECT_EQ (dialogs.count(), 0u);
+}
+
+// A driver without wide lines gets the soft bands; they draw without errors.
+TEST_F (EditorRendererTest, FakeAAFromANarrowLineDriverDrawsWithoutErrors)
+{
+    auto& e = open ([] { return driver (4, 5, 1.0f); });
+    EXPECT_EQ (e.getModulationSection().getLineRenderer(), LineRenderer::FakeAA);
+    ASSERT_TRUE (waitForFrames (e, 5));
+    expectCurveWindowShowsTheBackground (e, 4, "renderer_fakeaa_100.png");
+    EXPECT_EQ (e.getGLErrorCount(), 0);
+    EXPECT_EQ (dialogs.count(), 0u);
+}
+
+// A 2.1 driver is warned about with the exact texts while the editor keeps
+// drawing (the render thread never waits for the box). "Don't show this
+// again" switches the warning off in the saved settings; "Ok" leaves it on,
+// so the next opening asks again.
+TEST_F (EditorRendererTest, OldDriverWarningAndBothAnswers)
+{
+    for (const bool dontShowAgain : { true, false })
+    {
+        SCOPED_TRACE (dontShowAgain ? "Don't show this again" : "Ok");
+        useSettings (true, 4);
+        dialogs.taken();
+
+        auto& e = open ([] { return driver (2, 1, 3.0f); });
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return dialogs.count() > 0; }, 10000));
+        const auto boxes = dialogs.snapshot();
+        ASSERT_EQ (boxes.size(), 1u);
+        EXPECT_TRUE (boxes[0].question);
+        EXPECT_EQ (boxes[0].title, "OpenGL Version not Supported!");
+        EXPECT_EQ (boxes[0].text, "Your OpenGL version seems to be 2.1, but at least 3.0 is required. You might "
+                                  "experience graphical glitches or crashes.\n\nYou can try updating your graphics "
+                                  "drivers, else your hardware might not be supported");
+        EXPECT_EQ (boxes[0].yes, "Don't show this again");
+        EXPECT_EQ (boxes[0].no, "Ok");
+        EXPECT_TRUE (waitForFrames (e, 5)) << "the editor stopped drawing while the box was open";
+
+        dialogs.answer (0, dontShowAgain);
+        EXPECT_EQ (MainConfig::getInstance().getWarnOpenGL(), ! dontShowAgain);
+        EXPECT_EQ (settingsFile().loadFileAsString().contains ("<warn_openGL data=\"0\"/>"), dontShowAgain);
+        close();
+
+        dialogs.taken();
+        auto& again = open ([] { return driver (2, 1, 3.0f); });
+        waitForFrames (again, 5);
+        drainMessages();
+        EXPECT_EQ (dialogs.count(), dontShowAgain ? 0u : 1u);
+        EXPECT_EQ (again.getGLErrorCount(), 0);
+        close();
+    }
+}
+
+// A host may close the editor before the message thread gets to the warning:
+// the warning then finds no editor and shows nothing.
+TEST_F (EditorRendererTest, WarningForAClosedEditorIsDropped)
+{
+    std::atomic<bool> asked { false };
+    editor.reset (processor.createEditor());
+    auto& e = *static_cast<QuillmarrowEditor*> (editor.get());
+    e.setCapabilityQuery ([&asked]
+    {
+        asked = true;
+        return driver (2, 1, 3.0f);
+    });
+    e.addToDesktop (0);
+    e.setVisible (true);
+
+    // no message is dispatched until the editor is gone
+    for (int i = 0; i < 10000 && ! asked; ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    ASSERT_TRUE (asked);
+    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    close();
+
+    drainMessages();
+    EXPECT_EQ (dialogs.count(), 0u);
+}
+
+// An editor where nothing moves draws no frames; while the selected curve
+// runs (its playhead moves) it draws at the display's refresh, and once more
+// after the curve stops.
+TEST_F (EditorRendererTest, DrawsFramesOnlyWhileSomethingMoves)
+{
+    auto& e = open();
+    auto& engine = processor.curveEngines[0];
+    processor.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::dsp::AudioBlock<float> block (audio);
+    const auto runCurve = [&] (bool active)
+    {
+        engine.setActive (active);
+        engine.process (block, nullptr);
+    };
+
+    pumpMessagesUntil ([] { return false; }, 300);
+    const auto idleFrames = e.getFramesDrawn();
+    pumpMessagesUntil ([] { return false; }, 500);
+    EXPECT_EQ (e.getFramesDrawn(), idleFrames) << "frames drawn while nothing moved";
+
+    runCurve (true);
+    ASSERT_TRUE (engine.isRunning());
+    pumpMessagesUntil ([] { return false; }, 500);
+    const auto movingFrames = e.getFramesDrawn() - idleFrames;
+    EXPECT_GE (movingFrames, 10u) << "half a second of a running curve";
+
+    runCurve (false);
+    ASSERT_FALSE (engine.isRunning());
+    pumpMessagesUntil ([] { return false; }, 200);
+    const auto stoppedFrames = e.getFramesDrawn();
+    pumpMessagesUntil ([] { return false; }, 500);
+    EXPECT_EQ (e.getFramesDrawn(), stoppedFrames);
+    EXPECT_EQ (e.getGLErrorCount(), 0);
+}
+
+long residentKilobytes()
+{
+    const auto status = juce::File ("/proc/self/status").loadFileAsString();
+    return status.fromFirstOccurrenceOf ("VmRSS:", false, false).trim().getLargeIntValue();
+}
+
+int threadCount()
+{
+    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+}
+
+// Every opening makes a context, textures and meshes and every closing
+// deletes them: twenty more openings leave no GL error, no extra thread and
+// no growing memory behind, and the last one still shows its background.
+TEST_F (EditorRendererTest, ReopensTwentyTimesWithoutErrorsOrLeaks)
+{
+    const auto cycle = [this]
+    {
+        auto& e = open();
+        EXPECT_EQ (e.getGLErrorCount(), 0);
+        close();
+        drainMessages();
+    };
+
+    for (int i = 0; i < 3; ++i)
+        cycle();
+    const auto threads = threadCount();
+    const auto memory = residentKilobytes();
+
+    for (int i = 0; i < 19; ++i)
+        cycle();
+
+    auto& last = open();
+    expectCurveWindowShowsTheBackground (last, 4, "renderer_reopened.png");
+    EXPECT_EQ (last.getGLErrorCount(), 0);
+    close();
+    drainMessages();
+
+    EXPECT_EQ (threadCount(), threads);
+    EXPECT_LT (residentKilobytes() - memory, 16 * 1024) << "kB grown over twenty openings";
+}
+} // namespace
