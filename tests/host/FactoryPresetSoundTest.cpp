@@ -1,7 +1,8 @@
-#include "HostFixture.h"
 #include "host/StateDocumentIO.h"
+#include "host/VST3TestHost.h"
 #include "support/SoundMeasures.h"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <algorithm>
 #include <filesystem>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/StateDocumentIO.h"
 #include "host/VST3TestHost.h"
 #include "support/TestSignals.h"
 #include <gtest/gtest.h>
@@ -43,12 +44,7 @@ protected:
     }
 
     // The plug-in's own chunk (the framework's trailer removed), decoded.
-    static nlohmann::json chunkOf (brlg::host::HostedPlugin& p)
-    {
-        const auto own = brlg::host::stripPrivateData (p.getComponentState());
-        const auto* bytes = static_cast<const std::uint8_t*> (own.getData());
-        return nlohmann::json::from_bson (bytes, bytes + own.getSize());
-    }
+    static nlohmann::json chunkOf (brlg::host::HostedPlugin& p) { return brlg::host::stateDocumentOf (p); }
 
     static void setChunkBytes (brlg::host::HostedPlugin& p, const std::vector<std::uint8_t>& bytes)
     {

@@ -8,13 +8,13 @@ namespace brlg::host
 
 // The plug-in's state as a host sees it: its own chunk (the framework's
 // trailer removed) decoded from BSON into the state document. An empty or
-// unreadable chunk gives null.
+// unreadable chunk gives a discarded value (is_discarded(), not an object).
 nlohmann::json stateDocumentOf (HostedPlugin& plugin);
 
-// Restores a state document as a host restores a project, then waits (up to
-// timeoutMs, on this thread) until the plug-in has really applied it: a save
-// then stamps a date of its own over the marker date restored. Returns false
-// when the plug-in never applied it (a refused or damaged document).
-bool restoreStateDocument (HostedPlugin& plugin, nlohmann::json document, int timeoutMs = 10000);
+// Restores a state document as a host restores a project and tells whether
+// the plug-in took it: a save right after a load carries the time of
+// writing, not the marker date restored, unless the plug-in refused the
+// document (damaged, or from a newer version) and kept its state.
+bool restoreStateDocument (HostedPlugin& plugin, nlohmann::json document);
 
 } // namespace brlg::host

@@ -382,7 +382,7 @@ int run (const Options& options)
         if (ours >= 1 && theirs > ours)
             throw UsageError { "\"" + preset->name + "\" was saved by a newer Quillmarrow (preset format "
                                + juce::String (theirs) + "); this one reads up to " + juce::String (ours) };
-        if (! brlg::host::restoreStateDocument (*plugin, preset->document, 2000))
+        if (! brlg::host::restoreStateDocument (*plugin, preset->document))
             throw UsageError { "the plug-in refused \"" + preset->name + "\" (a damaged preset?)" };
     }
 
