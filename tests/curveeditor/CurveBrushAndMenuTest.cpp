@@ -1,5 +1,6 @@
 #include "CurveEditorFixture.h"
 #include "curveeditor/CurveClipboard.h"
+#include "support/MenuText.h"
 #include <nlohmann/json.hpp>
 #include <cstring>
 #include <memory>
@@ -165,27 +166,6 @@ TEST_F (CurveBrushTest, EvaluateReportsTheSegmentItReads)
 }
 
 //==============================================================================
-// The menu as text: "id text" per item, "(off)" for a disabled one, "---"
-// for a separator and "name [ ... ]" for a submenu.
-std::string describe (const juce::PopupMenu& menu)
-{
-    std::string text;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        const auto& item = it.getItem();
-        if (! text.empty())
-            text += " | ";
-        if (item.isSeparator)
-            text += "---";
-        else if (item.subMenu != nullptr)
-            text += item.text.toStdString() + " [" + describe (*item.subMenu) + "]";
-        else
-            text += std::to_string (item.itemID) + " " + item.text.toStdString() + (item.isEnabled ? "" : " (off)")
-                  + (item.isTicked ? " (ticked)" : "");
-    }
-    return text;
-}
-
 TEST_F (CurveEditorTest, TheCurveMenuListsItsItemsInOrder)
 {
     const std::string paste = CurveClipboard::getInstance().isEmpty ? "3100 Paste Curve (off)" : "3100 Paste Curve";
@@ -194,9 +174,9 @@ TEST_F (CurveEditorTest, TheCurveMenuListsItsItemsInOrder)
                              " | Repeat [4502 2x | 4503 3x | 4504 4x | 4505 5x | 4506 6x | 4507 7x | 4508 8x]"
                              " | --- | 5000 Brush Random";
 
-    EXPECT_EQ (describe (editor.buildCurveMenu()), "50 Add Point (Double Click) | --- | " + rest);
+    EXPECT_EQ (describeMenu (editor.buildCurveMenu()), "50 Add Point (Double Click) | --- | " + rest);
     editor.setBrushMode (BrushMode::pulse);
-    EXPECT_EQ (describe (editor.buildCurveMenu()), rest) << "no point to add with a brush";
+    EXPECT_EQ (describeMenu (editor.buildCurveMenu()), rest) << "no point to add with a brush";
 }
 
 TEST_F (CurveEditorTest, CopyInOneEditorPastesIntoAnyOther)
@@ -204,7 +184,7 @@ TEST_F (CurveEditorTest, CopyInOneEditorPastesIntoAnyOther)
     // every test program runs this in a fresh process under ctest
     if (CurveClipboard::getInstance().isEmpty)
     {
-        EXPECT_NE (describe (editor.buildCurveMenu()).find ("3100 Paste Curve (off)"), std::string::npos)
+        EXPECT_NE (describeMenu (editor.buildCurveMenu()).find ("3100 Paste Curve (off)"), std::string::npos)
             << "nothing copied yet in this process";
     }
 
@@ -218,7 +198,7 @@ TEST_F (CurveEditorTest, CopyInOneEditorPastesIntoAnyOther)
     editor.handleCurveMenuResult (Ids::copyCurve);
     EXPECT_FALSE (CurveClipboard::getInstance().isEmpty);
     expectPoints (read().points, copied.points);
-    EXPECT_EQ (describe (second.buildCurveMenu()).find ("(off)"), std::string::npos) << "paste is on everywhere";
+    EXPECT_EQ (describeMenu (second.buildCurveMenu()).find ("(off)"), std::string::npos) << "paste is on everywhere";
 
     // a later change in the first editor does not reach the clipboard
     editor.handleCurveMenuResult (Ids::mirrorY);
