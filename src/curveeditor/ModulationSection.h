@@ -34,7 +34,8 @@ public:
     void selectCurve (int curve);
     int getSelectedCurve() const { return selectedCurve.load (std::memory_order_acquire); }
     void updateFromState (juce::AudioProcessorValueTreeState& state);
-    // the five source handles, Curve 1 to 4 then Stereo, onto the manager's repaint list
+    // the five source handles, Curve 1 to 4 then Stereo, onto the manager's repaint
+    // list; the editor calls it once, at the end of its construction
     void registerDragTriggers (ModulationManager* manager);
 
     void showCurtains();

@@ -31,9 +31,7 @@ bool ModulationSelectorComponent::isStereoSource() const
 
 void ModulationSelectorComponent::registerDragTrigger (ModulationManager* manager)
 {
-    dragHandle.setModulationManager (manager);
-    if (manager != nullptr)
-        manager->addRepaintComponent (&dragHandle);
+    dragHandle.registerWith (manager);
 }
 
 void ModulationSelectorComponent::updateColours (const std::string& text)
