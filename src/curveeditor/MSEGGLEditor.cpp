@@ -98,6 +98,8 @@ void MSEGGLEditor::setRuntimeDisplay (MSEGEngine* newRuntime)
 void MSEGGLEditor::markDirty()
 {
     dirty.store (true, std::memory_order_release);
+    // the editor draws frames only when asked: an edit asks for one
+    openGLContext.triggerRepaint();
 }
 
 void MSEGGLEditor::updateColours()

@@ -60,6 +60,7 @@ public:
     // runtime outlives the editor.
     void setRuntimeDisplay (MSEGEngine* runtime);
 
+    // Asks for a rebuild at the next frame, and for that frame.
     void markDirty() override;
     void layoutPhaseMarkers() override;
     void colourPhaseMarkers() override;

@@ -9,7 +9,7 @@ namespace brlg
 
 ModulationSection::ModulationSection (QuillmarrowAudioProcessor& p, QuillmarrowEditor& e,
                                       juce::AudioProcessorValueTreeState& s, juce::OpenGLContext& context)
-    : processor (p), editor (&e), state (&s), openGLContext (context),
+    : processor (p), editor (&e), state (&s),
       curvePanel1 (p, e, s, "1", p.curveModels[0], context, ModDest::curve1Scale, ModDest::curve1Rate),
       curvePanel2 (p, e, s, "2", p.curveModels[1], context, ModDest::curve2Scale, ModDest::curve2Rate),
       curvePanel3 (p, e, s, "3", p.curveModels[2], context, ModDest::curve3Scale, ModDest::curve3Rate),
@@ -141,14 +141,15 @@ void ModulationSection::updateColours()
 void ModulationSection::setLineRenderer (LineRenderer mode)
 {
     lineRenderer.store (mode, std::memory_order_relaxed);
-    curveArea.setLineRenderer (mode);
+    for (int i = 0; i < 4; ++i)
+        getCurvePanel (i).setLineRenderer (mode);
 }
 
 void ModulationSection::renderOpenGL()
 {
     const int curve = getSelectedCurve();
     if (curve >= 1 && curve <= 4)
-        curveArea.render (openGLContext, editor->getLayout(), editor->getGuiScale());
+        getCurvePanel (curve - 1).renderOpenGL();
 }
 
 bool ModulationSection::isAnimating() const
@@ -159,7 +160,8 @@ bool ModulationSection::isAnimating() const
 
 void ModulationSection::openGLContextClosing()
 {
-    curveArea.release();
+    for (int i = 0; i < 4; ++i)
+        getCurvePanel (i).openGLContextClosing();
 }
 
 } // namespace brlg

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "CurveAreaStandIn.h"
 #include "LineRenderer.h"
 #include "MSEGComponent.h"
 #include "ModulationSelectorComponent.h"
@@ -16,10 +15,10 @@ class ModulationManager;
 // is shown, and the column of five source tabs (Curve 1 to 4 and Stereo). A
 // click on a curve tab selects that curve, stores the choice in the state
 // tree and tells the render thread which curve to draw.
-// Stand-in: panels and tabs are stand-ins, and the selected curve's window
-// is drawn by a CurveAreaStandIn until the panels' curve editors draw it.
+// Stand-in: panels and tabs are stand-ins; each panel already holds its
+// curve's editor (MSEGGLEditor), of which the selected one draws.
 // Message thread, except the three OpenGL calls (render thread), which read
-// only the selected curve and the editor's zoom step.
+// only the selected curve and hand the frame to that panel's curve editor.
 class ModulationSection : public juce::Component, public ColorThemeComponent
 {
 public:
@@ -41,9 +40,9 @@ public:
     void showCurtains();
     void hideCurtains();
 
-    // render thread: draws the selected curve's window (nothing while no
-    // curve 1 to 4 is selected), frees its OpenGL objects, and takes the
-    // line mode the editor's renderer chose for a new context
+    // render thread: draws the selected curve's editor (nothing while no
+    // curve 1 to 4 is selected), frees the OpenGL objects of all four, and
+    // gives all four the line mode the editor's renderer chose for a new context
     void renderOpenGL();
     void openGLContextClosing();
     void setLineRenderer (LineRenderer mode);
@@ -63,9 +62,7 @@ private:
     QuillmarrowEditor* editor;
     juce::AudioProcessorValueTreeState* state;
     std::atomic<int> selectedCurve { 1 };
-    juce::OpenGLContext& openGLContext;
     std::atomic<LineRenderer> lineRenderer { LineRenderer::Lines };
-    CurveAreaStandIn curveArea;
     MSEGComponent curvePanel1, curvePanel2, curvePanel3, curvePanel4;
     ModulationSelectorComponent stereoSelector;
     ModulationSelectorComponent curveSelector1, curveSelector2, curveSelector3, curveSelector4;

@@ -86,8 +86,8 @@ juce::String describe (juce::Colour c)
 }
 
 // What the window shows at one zoom step: the painted components everywhere
-// but in the curve window, where the background texture shows through, with the curve
-// area's fill and middle line over it. The picture is written beside the
+// but in the curve window, where the background texture shows through, with
+// the selected curve's fill and line over it. The picture is written beside the
 // test program for a person to look at.
 void expectCurveWindowShowsTheBackground (QuillmarrowEditor& e, int step, const juce::String& name)
 {
@@ -126,15 +126,21 @@ void expectCurveWindowShowsTheBackground (QuillmarrowEditor& e, int step, const 
     }
     EXPECT_LT (painted.getPixelAt (60 * step, 70 * step).getAlpha(), 255) << "the face is open over the curve window";
 
-    // inside the curve editor: the fill lightens the background, and the
-    // middle line (a pixel or two, soft with FakeAA) stands out of the fill
-    const int middle = juce::roundToInt ((48.6f + 36.4f / 2.0f) * (float) step);
-    const juce::Point<int> inside (60 * step, 55 * step);
+    // inside the curve editor ("MsegEditor", less its inlay) the default
+    // rising curve: its fill lightens the background below it, and its line
+    // (a pixel or two, soft with FakeAA) stands out of the fill
+    const auto curveAt = [step] (float x, float y)
+    {
+        return juce::Point<float> (7.0f + 118.25f * (0.01f + 0.98f * x), 48.6f + 36.4f * (0.02441f + 0.95118f * (1.0f - y)))
+               * (float) step;
+    };
+    const auto inside = curveAt (0.75f, 0.3f).toInt();
     const auto fill = shot.getPixelAt (inside.x, inside.y).getBrightness();
     EXPECT_GT (fill, back.getPixelAt (inside.x - window.x, inside.y - window.y).getBrightness()) << "step " << step;
+    const auto onCurve = curveAt (0.5f, 0.5f).toInt();
     float line = 0.0f;
-    for (int y = middle - 3; y <= middle + 3; ++y)
-        line = juce::jmax (line, shot.getPixelAt (60 * step, y).getBrightness());
+    for (int y = onCurve.y - 3; y <= onCurve.y + 3; ++y)
+        line = juce::jmax (line, shot.getPixelAt (onCurve.x, y).getBrightness());
     EXPECT_GT (line, fill + 0.25f) << "step " << step;
 }
 
