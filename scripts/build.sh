@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds the project into build/ (or $QM_BUILD_DIR).
-# Extra arguments go to the build, e.g. a target name.
+# Extra arguments go to the build, e.g. a target name; $QM_JOBS caps the
+# parallel jobs (default: one per core).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QM_BUILD_DIR:-$here/build}"
@@ -9,4 +10,4 @@ if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release ${QM_CMAKE_ARGS:-}
 fi
-cmake --build "$build" --parallel "$(nproc)" "$@"
+cmake --build "$build" --parallel "${QM_JOBS:-$(nproc)}" "$@"
