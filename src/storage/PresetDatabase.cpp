@@ -157,10 +157,8 @@ void PresetDatabase::synchronise()
 
 void PresetDatabase::importDocument (const nlohmann::json& document, bool factory)
 {
-    const auto version = StateDocument::readPresetVersion (document);
-    if (! version || *version > StateDocument::presetVersion)
-        return;
-
+    // Only the metadata is read, so a preset of a newer format is listed like
+    // any other; loading it then tells the user why it does not load.
     const auto nonAudio = document.find ("non_audio");
     if (nonAudio == document.end() || ! nonAudio->is_object())
         return;

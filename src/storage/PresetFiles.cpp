@@ -41,6 +41,14 @@ void createUserPresetFolder()
         folder.createDirectory();
 }
 
+juce::File getTemporaryFileFor (const juce::File& file)
+{
+    // "Bass.json.tmp" and a random part: other writers of the same preset
+    // (another instance's editor) get names of their own
+    return file.getSiblingFile (file.getFileName() + ".tmp"
+                                + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+}
+
 namespace
 {
 bool writeNow (const juce::File& file, const nlohmann::json& document)
@@ -56,7 +64,9 @@ bool writeNow (const juce::File& file, const nlohmann::json& document)
         return false;
     }
 
-    juce::TemporaryFile temporary (file);
+    // Written beside the preset, then renamed over it: a crash in between
+    // leaves the old preset whole, and no second one for the index.
+    juce::TemporaryFile temporary (file, getTemporaryFileFor (file));
     {
         juce::FileOutputStream out (temporary.getFile(), 16384);
         if (! out.openedOk())

@@ -28,6 +28,10 @@ void createUserPresetFolder();
 // after the question was answered.
 void writeJsonFile (const juce::File& file, const nlohmann::json& document, std::function<void (bool written)> onDone = {});
 
+// A fresh name beside file for writeJsonFile's temporary copy. It never ends
+// in ".json", so a copy a crash leaves behind is never indexed as a preset.
+juce::File getTemporaryFileFor (const juce::File& file);
+
 juce::String makeDeletePresetMessage (const juce::String& presetName);
 
 // Asks for confirmation and deletes the user preset file of that name. A

@@ -46,13 +46,15 @@ bool isFiniteNumber (const json& value)
 // as one is not ours.
 bool fitsInt (const json& value)
 {
+    // unsigned first: the library counts unsigned numbers as integers too,
+    // and one above INT64_MAX read as a signed number would wrap to negative
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <= (std::uint64_t) INT_MAX;
     if (value.is_number_integer())
     {
         const auto v = value.get<std::int64_t>();
         return v >= INT_MIN && v <= INT_MAX;
     }
-    if (value.is_number_unsigned())
-        return value.get<std::uint64_t>() <= (std::uint64_t) INT_MAX;
     if (value.is_number_float())
     {
         const auto v = value.get<double>();
@@ -241,11 +243,20 @@ std::optional<int> StateDocument::readPresetVersion (const json& document)
         return std::nullopt;
 
     const auto number = version->find ("preset_version");
-    if (number == version->end() || ! fitsInt (*number))
+    if (number == version->end() || ! number->is_number())
         return std::nullopt;
 
     // a fractional format number counts by its whole part, as an integer read does
-    return number->get<int>();
+    if (fitsInt (*number))
+        return number->get<int>();
+
+    // Beyond an int a format number is still a number: far above ours it is
+    // a newer format (the user is told), far below an older one. Only NaN,
+    // which BSON can carry, names no format at all.
+    const auto value = number->get<double>();
+    if (std::isnan (value))
+        return std::nullopt;
+    return value > 0.0 ? INT_MAX : INT_MIN;
 }
 
 juce::String StateDocument::makeUnsupportedVersionMessage (const json& document)

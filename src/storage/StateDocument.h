@@ -43,8 +43,9 @@ public:
     // Standard JSON text (a preset file); nothing on any fault.
     static std::optional<nlohmann::json> parseText (const char* text, size_t size);
 
-    // "version" -> "preset_version" read as an integer, or nothing when the
-    // document has none (then it is not a state document).
+    // "version" -> "preset_version" read as an integer (its whole part; a
+    // number beyond an int as INT_MAX or INT_MIN), or nothing when the
+    // document has no such number (then it is not a state document).
     static std::optional<int> readPresetVersion (const nlohmann::json& document);
 
     // What the user reads when a document comes from a newer format.

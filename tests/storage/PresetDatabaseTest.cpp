@@ -169,9 +169,10 @@ TEST_F (PresetDatabaseTest, UserPresetsAreIndexedByTheirPresetName)
     db->setFavourite ("O'Brien", true);
     EXPECT_EQ (names (query ("O'Bri", true)), std::vector<juce::String> { "O'Brien" });
     EXPECT_TRUE (db->presetExists ("x'); DROP TABLE PRESETS; --"));
-    EXPECT_EQ (query ({}).size(), 27u + 2u);
+    // a newer format is listed too: loading it tells the user
+    EXPECT_TRUE (db->presetExists ("Future"));
+    EXPECT_EQ (query ({}).size(), 27u + 3u);
 
-    EXPECT_FALSE (db->presetExists ("Future"));
     db->deletePreset ("O'Brien");
     EXPECT_FALSE (db->presetExists ("O'Brien"));
 }

@@ -182,3 +182,70 @@ TEST_F (PresetFilesTest, LoadingSomethingThatIsNoPresetChangesNothing)
     EXPECT_NEAR (freq->getValue(), 0.3f, 1e-6f);
     EXPECT_EQ (processor.stringTree["preset_name"].toString(), "INIT PATCH");
 }
+
+// A preset saved by a newer version is listed like any other (the index reads
+// only its metadata); loading it tells the user and changes nothing, also
+// when its format number is too large for an int.
+TEST_F (PresetFilesTest, ANewerFormatIsListedButLoadingItOnlyTellsTheUser)
+{
+    struct Case
+    {
+        const char* name;
+        json version;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "Future", { { "major", 2 }, { "minor", 1 }, { "patch", 0 }, { "preset_version", 2 } }, "2.1.0" },
+        { "Far Future", { { "major", 9 }, { "minor", 0 }, { "patch", 0 }, { "preset_version", 3000000000LL } }, "9.0.0" },
+        { "Farthest", { { "major", 10 }, { "minor", 0 }, { "patch", 0 }, { "preset_version", 1.0e30 } }, "10.0.0" },
+    };
+
+    json fresh;
+    processor.stateToJson (fresh);
+    createUserPresetFolder();
+    for (const auto& c : cases)
+    {
+        auto doc = fresh;
+        doc["version"] = c.version;
+        doc["non_audio"]["string"]["preset_name"] = c.name;
+        doc["audio_params"]["dry_wet"] = 0.5;
+        presets().getChildFile (juce::String (c.name) + ".json").replaceWithText (doc.dump());
+    }
+    database = std::make_shared<PresetDatabase>();
+
+    auto withoutDate = [] (json d) { d["non_audio"]["string"].erase ("preset_date"); return d; };
+    for (const auto& c : cases)
+    {
+        EXPECT_TRUE (database->presetExists (c.name)) << c.name;
+
+        processor.loadPresetFile (presets().getChildFile (juce::String (c.name) + ".json").getFullPathName());
+        const auto boxes = dialogs.taken();
+        ASSERT_EQ (boxes.size(), 1u) << c.name;
+        EXPECT_EQ (boxes[0].title, "Unsupported Version!");
+        EXPECT_TRUE (boxes[0].text.contains ("created on Quillmarrow version " + juce::String (c.shown) + ", but"))
+            << boxes[0].text;
+
+        json now;
+        processor.stateToJson (now);
+        EXPECT_EQ (withoutDate (now), withoutDate (fresh)) << c.name;
+    }
+}
+
+// A crash between writing the temporary copy and renaming it leaves the copy
+// beside the preset; the index must not take it for a second preset.
+TEST_F (PresetFilesTest, ATemporaryCopyLeftByACrashIsNoPreset)
+{
+    ASSERT_TRUE (save ({ "Bass", "Me", "", "Bass" }));
+    const auto file = presets().getChildFile ("Bass.json");
+    const auto left = getTemporaryFileFor (file);
+    EXPECT_EQ (left.getParentDirectory(), presets());
+    EXPECT_NE (left, getTemporaryFileFor (file));
+
+    auto doc = readDocument (file);
+    doc["non_audio"]["string"]["preset_name"] = "Bass Draft";
+    ASSERT_TRUE (left.replaceWithText (doc.dump()));
+
+    database = std::make_shared<PresetDatabase>();
+    EXPECT_TRUE (database->presetExists ("Bass"));
+    EXPECT_FALSE (database->presetExists ("Bass Draft"));
+}

@@ -255,6 +255,11 @@ TEST_F (StateDocumentTest, FormatVersionDecidesWhetherTheDocumentLoads)
         { { { "major", 1 }, { "minor", 3 }, { "patch", 12 }, { "preset_version", 7 } }, false, "1.3.12" },
         // a newer format is refused before anything else is looked at
         { { { "preset_version", 2 } }, false, "?.?.?" },
+        // format numbers beyond an int: far newer, or far older
+        { { { "major", 3 }, { "minor", 0 }, { "patch", 0 }, { "preset_version", 4294967297LL } }, false, "3.0.0" },
+        { { { "major", 3 }, { "minor", 1 }, { "patch", 0 }, { "preset_version", 18446744073709551615ULL } }, false, "3.1.0" },
+        { { { "major", 4 }, { "minor", 0 }, { "patch", 0 }, { "preset_version", 1.0e300 } }, false, "4.0.0" },
+        { { { "preset_version", -4294967297LL } }, true, nullptr },
     };
 
     for (const auto& c : cases)
@@ -311,6 +316,7 @@ TEST_F (StateDocumentTest, DamagedDocumentsChangeNothing)
         { "bool parameter", [] (json& d) { d["audio_params"]["fil1_enabled"] = false; } },
         { "misc a number", [] (json& d) { d["non_audio"]["misc"] = 3; } },
         { "routing beyond int", [] (json& d) { d["non_audio"]["misc"]["routing"] = 1e12; } },
+        { "routing that wraps to -1 as a signed number", [] (json& d) { d["non_audio"]["misc"]["routing"] = 18446744073709551615ULL; } },
         { "NaN filter type", [nan] (json& d) { d["non_audio"]["filter"]["fil2_type"] = nan; } },
         { "text filter type", [] (json& d) { d["non_audio"]["filter"]["fil2_type"] = "220"; } },
         { "number as preset name", [] (json& d) { d["non_audio"]["string"]["preset_name"] = 5; } },
