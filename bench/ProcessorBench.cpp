@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -99,13 +100,18 @@ struct Instance
 // whose curves redraw at random have none.
 constexpr int hashedBlocks = 200;
 
+// What a host does between blocks (automation), given the block's number.
+using BetweenBlocks = std::function<void (Instance&, int)>;
+
 void labelWithOutputHash (benchmark::State& state, Instance& instance, const juce::AudioBuffer<float>& input,
-                          const juce::AudioBuffer<float>* first = nullptr)
+                          const juce::AudioBuffer<float>* first = nullptr, const BetweenBlocks& between = {})
 {
     juce::AudioBuffer<float> buffer (2, blockSize);
     auto hash = qmtest::hashStart;
     for (int b = 0; b < hashedBlocks; ++b)
     {
+        if (between)
+            between (instance, b);
         buffer.makeCopyOf (b == 0 && first != nullptr ? *first : input, true);
         instance.processor->processBlock (buffer, instance.midi);
         instance.head.advance (blockSize);
@@ -116,14 +122,17 @@ void labelWithOutputHash (benchmark::State& state, Instance& instance, const juc
 
 // Runs one block per iteration on a fresh copy of the same noise, after the
 // output hash (when the set-up is deterministic).
-void runBlocks (benchmark::State& state, Instance& instance, bool deterministic = true)
+void runBlocks (benchmark::State& state, Instance& instance, bool deterministic = true, const BetweenBlocks& between = {})
 {
     const auto input = noiseBlock (0.5f);
     if (deterministic)
-        labelWithOutputHash (state, instance, input);
+        labelWithOutputHash (state, instance, input, nullptr, between);
     juce::AudioBuffer<float> buffer (2, blockSize);
+    int block = 0;
     for (auto _ : state)
     {
+        if (between)
+            between (instance, block++);
         buffer.makeCopyOf (input, true);
         instance.processor->processBlock (buffer, instance.midi);
         instance.head.advance (blockSize);
@@ -191,6 +200,22 @@ void Processor_Modulated (benchmark::State& state)
     runBlocks (state, instance);
 }
 BENCHMARK (Processor_Modulated)->ArgName ("type")->DenseRange (10, 180, 10)->Arg (200)->Arg (220)->Arg (230);
+
+// (b') the host automating both cutoffs, a new value every block: the
+// cutoff ramps never rest and the coefficients follow them.
+void Processor_Automated (benchmark::State& state)
+{
+    Instance instance;
+    const auto code = static_cast<int> (state.range (0));
+    instance.types (code, code);
+    runBlocks (state, instance, true, [] (Instance& in, int block)
+    {
+        const float phase = static_cast<float> (block % 64) / 64.0f;
+        in.set ("fil1_freq", 200.0f + 4000.0f * phase);
+        in.set ("fil2_freq", 100.0f + 2000.0f * (1.0f - phase));
+    });
+}
+BENCHMARK (Processor_Automated)->ArgName ("type")->Arg (10)->Arg (220);
 
 // (c) the heaviest set-up found: everything of (b) and, on top, parallel
 // routing (both slots see the whole input), a ladder beside a comb, both

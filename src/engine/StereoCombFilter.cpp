@@ -74,9 +74,7 @@ void StereoCombFilter::prepare (float rate)
     // and 0 is always inside
     writePosition = 0;
 
-    rampLength = static_cast<int> (std::floor (static_cast<double> (rate) * rampSeconds));
-    rampCountdown = 0;
-    rampCurrent = rampTarget;
+    ramp.prepare (static_cast<int> (std::floor (static_cast<double> (rate) * rampSeconds)));
     rampNeedsStart = true;
 }
 
@@ -100,10 +98,10 @@ void StereoCombFilter::advanceWritePosition() noexcept
 
 void StereoCombFilter::updateControl (int c, int i) noexcept
 {
-    float fc = rampCurrent;
+    float fc = ramp.getCurrent();
     const float m = modulationAt (frequencyModulation, c, i);
     if (m != 0.0f)
-        fc = static_cast<float> (static_cast<double> (rampCurrent) * cutoffModulationRatio (m));
+        fc = static_cast<float> (static_cast<double> (ramp.getCurrent()) * cutoffModulationRatio (m));
     fc = juce::jlimit (minCutoff, maxCutoff, fc);
 
     // One period of the cutoff, read from at least one sample back (below
@@ -135,8 +133,7 @@ void StereoCombFilter::process (juce::dsp::AudioBlock<float>& block)
 
     if (rampNeedsStart)
     {
-        rampTarget = rampCurrent = frequency->load (std::memory_order_relaxed);
-        rampCountdown = 0;
+        ramp.startAt (frequency->load (std::memory_order_relaxed));
         rampNeedsStart = false;
     }
 
@@ -149,31 +146,8 @@ void StereoCombFilter::process (juce::dsp::AudioBlock<float>& block)
         if (enabled->load (std::memory_order_relaxed) < 0.5f)
             continue;
 
-        const float t = frequency->load (std::memory_order_relaxed);
-        if (t != rampTarget)
-        {
-            rampTarget = t;
-            if (rampLength > 0)
-            {
-                rampCountdown = rampLength;
-                rampStep = (t - rampCurrent) / static_cast<float> (rampLength);
-            }
-            else
-            {
-                rampCurrent = t;
-                rampCountdown = 0;
-            }
-        }
-        if (rampCountdown > 1)
-        {
-            rampCurrent += rampStep;
-            --rampCountdown;
-        }
-        else
-        {
-            rampCurrent = rampTarget;
-            rampCountdown = 0;
-        }
+        ramp.setTarget (frequency->load (std::memory_order_relaxed));
+        ramp.advance (1);
 
         const bool controlStep = i % controlInterval == 0 || ! controlDone;
         controlDone = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CutoffRamp.h"
 #include "TreeListenerNonParam.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -47,7 +48,7 @@ public:
     const std::atomic<float>& getDisplayFeedback (int channel) const { return displayFeedback[channel]; }
 
     size_t getDelayLength() const noexcept { return delayLength; }
-    int getRampLength() const noexcept { return rampLength; }
+    int getRampLength() const noexcept { return ramp.getLength(); }
     int getWritePosition() const noexcept { return writePosition; }
     int getType() const noexcept { return type.load (std::memory_order_relaxed); }
 
@@ -57,11 +58,7 @@ private:
     void clearLines() noexcept;
 
     TreeListenerNonParam typeListener;
-    float rampCurrent = 0.0f;
-    float rampTarget = 0.0f;
-    int rampCountdown = 0;
-    float rampStep = 0.0f;
-    int rampLength = 0;
+    CutoffRamp ramp { 0.0f };
     juce::AudioBuffer<float>* frequencyModulation = nullptr;
     juce::AudioBuffer<float>* resonanceModulation = nullptr;
     std::atomic<float>* frequency = nullptr;

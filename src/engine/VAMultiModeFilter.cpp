@@ -85,15 +85,13 @@ void VAMultiModeFilter::prepare (float newSampleRate)
         // without a usable rate the module passes audio through
         sampleRate = -1.0f;
         inverseSampleRate = -1.0f;
-        rampLength = 0;
+        ramp.prepare (0);
         return;
     }
 
     sampleRate = newSampleRate;
     inverseSampleRate = 1.0f / newSampleRate;
-    rampLength = static_cast<int> (std::floor (static_cast<double> (newSampleRate) * 0.01));
-    rampCountdown = 0;
-    rampCurrent = rampTarget;
+    ramp.prepare (static_cast<int> (std::floor (static_cast<double> (newSampleRate) * 0.01)));
     rampStarted = false;
     for (auto& last : lastCutoff)
         last.store (-1.0f, std::memory_order_relaxed);
@@ -111,35 +109,15 @@ void VAMultiModeFilter::updateControl (int i)
     const float t = frequency->load (std::memory_order_relaxed);
     if (! rampStarted)
     {
-        rampCurrent = rampTarget = t;
-        rampCountdown = 0;
+        ramp.startAt (t);
         rampStarted = true;
-    }
-    else if (t != rampTarget)
-    {
-        rampTarget = t;
-        if (rampLength > 0)
-        {
-            rampCountdown = rampLength;
-            rampStep = (t - rampCurrent) / static_cast<float> (rampLength);
-        }
-        else
-        {
-            rampCurrent = t;
-            rampCountdown = 0;
-        }
-    }
-
-    if (rampCountdown > controlInterval)
-    {
-        rampCurrent += static_cast<float> (controlInterval) * rampStep;
-        rampCountdown -= controlInterval;
     }
     else
     {
-        rampCurrent = rampTarget;
-        rampCountdown = 0;
+        ramp.setTarget (t);
     }
+    ramp.advance (controlInterval);
+    const float rampCurrent = ramp.getCurrent();
 
     // 2. per-channel cutoff and resonance with their modulation
     const float res = resonance->load (std::memory_order_relaxed);

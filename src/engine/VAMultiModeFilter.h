@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CutoffRamp.h"
 #include "TreeListenerNonParam.h"
 #include "VAOnePoleFilter.h"
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -58,11 +59,7 @@ private:
     std::atomic<float>* frequency = nullptr;
     std::atomic<float>* resonance = nullptr;
     std::atomic<float>* enabled = nullptr;
-    float rampCurrent = 20000.0f;
-    float rampTarget = 20000.0f;
-    int rampCountdown = 0;
-    float rampStep = 0.0f;
-    int rampLength = 0;
+    CutoffRamp ramp { 20000.0f };
     juce::AudioBuffer<float>* frequencyModulation = nullptr;
     juce::AudioBuffer<float>* resonanceModulation = nullptr;
     float sampleRate = -1.0f;
