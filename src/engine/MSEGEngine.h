@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineCodes.h"
 #include "TreeListenerNonParam.h"
 #include "MSEGCurveModel.h"
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -106,7 +107,7 @@ private:
     float rateHz = 1.0f;
     std::string number;
     float phaseIncrement = 0.0f;
-    std::atomic<int> runMode { 10 };
+    std::atomic<int> runMode { RunMode::syncToTrack };
     std::atomic<bool> syncToTrack { true };
     float bpm = 120.0f;
     std::atomic<bool> beatSynced { true };

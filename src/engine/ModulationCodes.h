@@ -12,6 +12,8 @@ namespace ModSource
     constexpr int none = 50;
     constexpr int curve1 = 100, curve2 = 200, curve3 = 300, curve4 = 400;
     constexpr int stereo = 500;
+    // the source code of each curve, curve 1 first
+    constexpr int curves[4] = { curve1, curve2, curve3, curve4 };
 }
 
 namespace ModDest

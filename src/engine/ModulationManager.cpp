@@ -1,4 +1,5 @@
 #include "ModulationManager.h"
+#include "EngineCodes.h"
 #include "ModulationCodes.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <cmath>
@@ -323,7 +324,7 @@ void ModulationManager::polarityChanged (juce::ValueTree& tree, const juce::Iden
     if (curve == 0)
         return;
 
-    const bool isBi = static_cast<int> (tree.getProperty (property)) == 1;
+    const bool isBi = static_cast<int> (tree.getProperty (property)) == Polarity::bipolar;
     bipolar[curve - 1].store (isBi, std::memory_order_relaxed);
 }
 

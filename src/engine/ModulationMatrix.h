@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModulationCodes.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <vector>
 
@@ -53,8 +54,8 @@ struct ModulationConnection
     float amount = 0.0f;
     std::vector<juce::AudioBuffer<float>*> sourceBuffers;
     std::vector<juce::AudioBuffer<float>*> destinationBuffers;
-    int source = 50;
-    int destination = 50;
+    int source = ModSource::none;
+    int destination = ModDest::none;
 
     void updateActive();
     void setSource (std::vector<juce::AudioBuffer<float>*> buffers, int code);

@@ -1,4 +1,6 @@
 #include "QuillmarrowAudioProcessor.h"
+#include "BrushMode.h"
+#include "ModulationCodes.h"
 #include "ParameterIds.h"
 #include "ParameterLayout.h"
 
@@ -35,8 +37,8 @@ QuillmarrowAudioProcessor::QuillmarrowAudioProcessor()
 
     modulationManager.attachPolarityListener (miscTree);
 
-    vaFilters[0].setType (10);
-    vaFilters[1].setType (90);
+    vaFilters[0].setType (FilterType::lowPass24);
+    vaFilters[1].setType (FilterType::highPass24);
 
     for (int slot = 0; slot < 2; ++slot)
     {
@@ -49,7 +51,7 @@ QuillmarrowAudioProcessor::QuillmarrowAudioProcessor()
 
     for (int i = 0; i < 4; ++i)
     {
-        curveEngines[i].setId ((i + 1) * 100);
+        curveEngines[i].setId (ModSource::curves[i]);
         modulationManager.registerEngine (&curveEngines[i]);
     }
 
@@ -82,14 +84,14 @@ void QuillmarrowAudioProcessor::initNonParameterState()
     auto state = parameters.state;
 
     state.appendChild (miscTree, nullptr);
-    miscTree.setProperty (ids::routing, 2, nullptr);
+    miscTree.setProperty (ids::routing, RoutingMode::serial, nullptr);
     miscTree.setProperty (ids::msegSelected, 1, nullptr);
     for (int n = 1; n <= 4; ++n)
     {
-        miscTree.setProperty (ids::curve (n, "_timemode"), 20, nullptr);
-        miscTree.setProperty (ids::curve (n, "_bi"), 2, nullptr);
-        miscTree.setProperty (ids::curve (n, "_run"), 10, nullptr);
-        miscTree.setProperty (ids::curve (n, "_brush"), 10, nullptr);
+        miscTree.setProperty (ids::curve (n, "_timemode"), TimeMode::beat, nullptr);
+        miscTree.setProperty (ids::curve (n, "_bi"), Polarity::unipolar, nullptr);
+        miscTree.setProperty (ids::curve (n, "_run"), RunMode::syncToTrack, nullptr);
+        miscTree.setProperty (ids::curve (n, "_brush"), BrushMode::free, nullptr);
     }
 
     state.appendChild (stringTree, nullptr);
@@ -100,8 +102,8 @@ void QuillmarrowAudioProcessor::initNonParameterState()
     stringTree.setProperty (ids::presetDate, getCurrentDateString(), nullptr);
 
     state.appendChild (filterTree, nullptr);
-    filterTree.setProperty (ids::fil1Type, 10, nullptr);
-    filterTree.setProperty (ids::fil2Type, 90, nullptr);
+    filterTree.setProperty (ids::fil1Type, FilterType::lowPass24, nullptr);
+    filterTree.setProperty (ids::fil2Type, FilterType::highPass24, nullptr);
 }
 
 void QuillmarrowAudioProcessor::connectModulationBuffers()
@@ -229,9 +231,9 @@ void QuillmarrowAudioProcessor::processFilter (int slot, juce::dsp::AudioBlock<f
 {
     switch (filterTypes[slot].load (std::memory_order_relaxed))
     {
-        case 200: formantFilters[slot].process (block); break;
-        case 220:
-        case 230: combFilters[slot].process (block); break;
+        case FilterType::formant: formantFilters[slot].process (block); break;
+        case FilterType::combPlus:
+        case FilterType::combMinus: combFilters[slot].process (block); break;
         default: vaFilters[slot].process (block); break;
     }
     outputStages[slot].process (block);
@@ -277,7 +279,7 @@ void QuillmarrowAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, 
     modulationMatrix.clearBuffers();
     modulationMatrix.process();
 
-    if (routingMode.load (std::memory_order_relaxed) == 2)
+    if (routingMode.load (std::memory_order_relaxed) == RoutingMode::serial)
     {
         processFilter (0, block);
         processFilter (1, block);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineCodes.h"
 #include "FilterOutputStage.h"
 #include "FormantFilter.h"
 #include "MSEGCurveModel.h"
@@ -85,7 +86,7 @@ public:
     void refreshEditorFromState();
     int getPreparedBlockSize() const { return preparedBlockSize; }
 
-    std::atomic<int> filterTypes[2] { { 10 }, { 90 } };
+    std::atomic<int> filterTypes[2] { { FilterType::lowPass24 }, { FilterType::highPass24 } };
     ModulationMatrix modulationMatrix;
     // declared before the parameter tree, which must not outlive it
     juce::UndoManager undoManager;
@@ -94,7 +95,7 @@ public:
     TreeListenerNonParam filterListener;
     TreeListener enabledListener;
     juce::ValueTree miscTree { "misc" }, stringTree { "string" }, filterTree { "filter" };
-    std::atomic<int> routingMode { 2 };
+    std::atomic<int> routingMode { RoutingMode::serial };
     MSEGEngine curveEngines[4];
     MSEGCurveModel curveModels[4];
     VAMultiModeFilter vaFilters[2];

@@ -15,7 +15,7 @@ constexpr float maxCutoff = 20000.0f;
 // 40 ms cutoff glide, the constant as the single-precision 0.04f
 constexpr double rampSeconds = 0.039999999105930328;
 
-int signForType (int code) noexcept { return code == 230 ? -1 : 1; }
+int signForType (int code) noexcept { return code == FilterType::combMinus ? -1 : 1; }
 
 float modulationAt (const juce::AudioBuffer<float>* buffer, int channel, int i) noexcept
 {

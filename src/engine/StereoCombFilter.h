@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CutoffRamp.h"
+#include "EngineCodes.h"
 #include "TreeListenerNonParam.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -72,7 +73,7 @@ private:
     std::atomic<int> sign { 1 };
     float sampleRate = -1.0f;
     juce::Identifier typeKey;
-    std::atomic<int> type { 220 };
+    std::atomic<int> type { FilterType::combPlus };
 
     // The tree typeListener is registered with, so it can leave it again.
     juce::ValueTree listenedTree;

@@ -151,7 +151,7 @@ void VAMultiModeFilter::updateControl (int i)
     }
 
     // 3. the output mix of the ladder's taps
-    if (type.load (std::memory_order_relaxed) == 90)
+    if (type.load (std::memory_order_relaxed) == FilterType::highPass24)
     {
         // binomial taps of (1 - H)^4: input, -4 y1, 6 y2, -4 y3, y4
         mix[0] = 1.0f; mix[1] = -4.0f; mix[2] = 6.0f; mix[3] = -4.0f; mix[4] = 1.0f;

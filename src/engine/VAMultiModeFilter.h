@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CutoffRamp.h"
+#include "EngineCodes.h"
 #include "TreeListenerNonParam.h"
 #include "VAOnePoleFilter.h"
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -55,7 +56,7 @@ private:
 
     TreeListenerNonParam typeListener;
     VAOnePoleFilter stages[8];
-    std::atomic<int> type { 10 };
+    std::atomic<int> type { FilterType::lowPass24 };
     std::atomic<float>* frequency = nullptr;
     std::atomic<float>* resonance = nullptr;
     std::atomic<float>* enabled = nullptr;
