@@ -4,6 +4,7 @@
 // Argument 1 feeds a moving modulation (cutoff and resonance for the comb,
 // formant position for the formant filter), 0 none.
 #include "SlotRig.h"
+#include "engine/EngineCodes.h"
 #include "engine/FormantFilter.h"
 #include "engine/StereoCombFilter.h"
 
@@ -23,10 +24,10 @@ void combSlot (benchmark::State& state, int type)
     rig.run (state, comb);
 }
 
-void CombPlusSlot (benchmark::State& state) { combSlot (state, 220); }
+void CombPlusSlot (benchmark::State& state) { combSlot (state, brlg::FilterType::combPlus); }
 BENCHMARK (CombPlusSlot)->Arg (0)->Arg (1);
 
-void CombMinusSlot (benchmark::State& state) { combSlot (state, 230); }
+void CombMinusSlot (benchmark::State& state) { combSlot (state, brlg::FilterType::combMinus); }
 BENCHMARK (CombMinusSlot)->Arg (0)->Arg (1);
 
 void FormantSlot (benchmark::State& state)

@@ -2,6 +2,7 @@
 // 24 dB ladder, on the same 512-sample stereo block at 48 kHz. Items are
 // sample frames, so the report reads in samples per second.
 #include "SlotRig.h"
+#include "engine/EngineCodes.h"
 #include "engine/VAMultiModeFilter.h"
 
 namespace
@@ -14,7 +15,7 @@ void LadderSlot (benchmark::State& state)
 {
     juce::ScopedNoDenormals noDenormals;
     SlotRig rig (false);
-    rig.filterTree.setProperty ("fil1_type", 10, nullptr);
+    rig.filterTree.setProperty ("fil1_type", brlg::FilterType::lowPass24, nullptr);
     rig.setPlain ("fil1_freq", 1000.0f);
     rig.setPlain ("fil1_res", 0.5f);
     rig.setPlain ("fil1_drive", (float) state.range (0) / 100.0f);

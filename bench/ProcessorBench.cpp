@@ -23,8 +23,12 @@ namespace
 {
 constexpr int blockSize = 512;
 constexpr double sampleRate = 48000.0;
-namespace ModSource = brlg::ModSource;
+namespace FilterType = brlg::FilterType;
 namespace ModDest = brlg::ModDest;
+namespace ModSource = brlg::ModSource;
+namespace RoutingMode = brlg::RoutingMode;
+namespace RunMode = brlg::RunMode;
+namespace TimeMode = brlg::TimeMode;
 
 void addRateCounters (benchmark::State& state, int blocksPerIteration = 1)
 {
@@ -199,7 +203,9 @@ void Processor_Modulated (benchmark::State& state)
     instance.modulateEverything();
     runBlocks (state, instance);
 }
-BENCHMARK (Processor_Modulated)->ArgName ("type")->DenseRange (10, 180, 10)->Arg (200)->Arg (220)->Arg (230);
+// every code of the type menu, ten apart from the 24 dB low pass to the last all pass
+BENCHMARK (Processor_Modulated)->ArgName ("type")->DenseRange (FilterType::lowPass24, FilterType::allPass1, 10)
+    ->Arg (FilterType::formant)->Arg (FilterType::combPlus)->Arg (FilterType::combMinus);
 
 // (b') the host automating both cutoffs, a new value every block: the
 // cutoff ramps never rest and the coefficients follow them.
@@ -215,7 +221,7 @@ void Processor_Automated (benchmark::State& state)
         in.set ("fil2_freq", 100.0f + 2000.0f * (1.0f - phase));
     });
 }
-BENCHMARK (Processor_Automated)->ArgName ("type")->Arg (10)->Arg (220);
+BENCHMARK (Processor_Automated)->ArgName ("type")->Arg (FilterType::lowPass24)->Arg (FilterType::combPlus);
 
 // (c) the heaviest set-up found: everything of (b) and, on top, parallel
 // routing (both slots see the whole input), a ladder beside a comb, both
@@ -227,15 +233,15 @@ void Processor_WorstCase (benchmark::State& state)
     Instance instance;
     instance.types (static_cast<int> (state.range (0)), static_cast<int> (state.range (1)));
     instance.modulateEverything();
-    instance.misc ("routing", brlg::RoutingMode::parallel);
+    instance.misc ("routing", RoutingMode::parallel);
     instance.set ("fil1_drive", 0.6f);
     instance.set ("fil2_drive", 1.0f);
     instance.set ("dry_wet", 0.7f);
     auto& m = instance.processor->modulationManager;
     for (int n = 1; n <= 4; ++n)
     {
-        instance.misc (brlg::ids::curve (n, "_timemode"), brlg::TimeMode::hertz);
-        instance.misc (brlg::ids::curve (n, "_run"), brlg::RunMode::keyTrig);
+        instance.misc (brlg::ids::curve (n, "_timemode"), TimeMode::hertz);
+        instance.misc (brlg::ids::curve (n, "_run"), RunMode::keyTrig);
         instance.set (brlg::ids::curve (n, "_rate"), 50.0f);
         instance.set (brlg::ids::curve (n, "_rand"), 1.0f);
         instance.set (brlg::ids::curve (n, "_grid_x"), 32.0f);
@@ -257,8 +263,10 @@ void Processor_WorstCase (benchmark::State& state)
     // every curve redraws at random: no output hash
     runBlocks (state, instance, false);
 }
-BENCHMARK (Processor_WorstCase)->ArgNames ({ "type1", "type2" })->Args ({ 10, 220 })->Args ({ 220, 230 })->Args ({ 200, 10 })
-    ->Args ({ 200, 220 })->Args ({ 90, 200 });
+BENCHMARK (Processor_WorstCase)->ArgNames ({ "type1", "type2" })
+    ->Args ({ FilterType::lowPass24, FilterType::combPlus })->Args ({ FilterType::combPlus, FilterType::combMinus })
+    ->Args ({ FilterType::formant, FilterType::lowPass24 })->Args ({ FilterType::formant, FilterType::combPlus })
+    ->Args ({ FilterType::highPass24, FilterType::formant });
 
 // Denormals: per-block cost of the tail after loud input must match the cost
 // of steady noise. One iteration is a loud block and then a second of blocks:
@@ -300,5 +308,6 @@ void Processor_AfterLoud (benchmark::State& state)
     }
     addRateCounters (state, blocksPerSecond + 1);
 }
-BENCHMARK (Processor_AfterLoud)->ArgNames ({ "type", "noise" })->ArgsProduct ({ { 10, 90, 200, 220 }, { 0, 1 } });
+BENCHMARK (Processor_AfterLoud)->ArgNames ({ "type", "noise" })
+    ->ArgsProduct ({ { FilterType::lowPass24, FilterType::highPass24, FilterType::formant, FilterType::combPlus }, { 0, 1 } });
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/BiquadEQ.h"
 #include "engine/BiquadHighShelf.h"
+#include "engine/EngineCodes.h"
 #include "engine/FormantFilter.h"
 #include "engine/QuillmarrowAudioProcessor.h"
 #include "support/TestSignals.h"
@@ -13,6 +14,7 @@ using brlg::FormantFilter;
 using brlg::QuillmarrowAudioProcessor;
 using qmtest::noiseSamples;
 using qmtest::setPlain;
+namespace FilterType = brlg::FilterType;
 
 namespace
 {
@@ -277,7 +279,7 @@ TEST (FormantFilter, SlotRunsTheFormantFilterChosenInTheFilterTree)
 {
     QuillmarrowAudioProcessor p;
     p.prepareToPlay (48000.0, 256);
-    p.filterTree.setProperty ("fil1_type", 200, nullptr);
+    p.filterTree.setProperty ("fil1_type", FilterType::formant, nullptr);
     setPlain (p.parameters, "fil2_enabled", 0.0f);
     setPlain (p.parameters, "fil1_formant", 0.5f);
 

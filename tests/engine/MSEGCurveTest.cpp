@@ -1,4 +1,5 @@
 #include "support/MakeCurve.h"
+#include "engine/BrushMode.h"
 #include "engine/MSEGCurve.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -193,7 +194,7 @@ TEST (MSEGCurveJson, RoundTripIsBitExact)
 
     // through text, as a preset file or the clipboard carries it
     MSEGCurve back;
-    back.brushMode = 50;
+    back.brushMode = brlg::BrushMode::sawTooth;
     back.fromJson (json::parse (j.dump()));
 
     ASSERT_EQ (back.points.size(), c.points.size());

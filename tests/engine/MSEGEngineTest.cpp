@@ -1,3 +1,5 @@
+#include "engine/EngineCodes.h"
+#include "engine/ParameterIds.h"
 #include "engine/QuillmarrowAudioProcessor.h"
 #include "support/TestSignals.h"
 #include <gtest/gtest.h>
@@ -8,6 +10,9 @@
 
 namespace
 {
+namespace Polarity = brlg::Polarity;
+namespace RunMode = brlg::RunMode;
+namespace TimeMode = brlg::TimeMode;
 
 // A host transport the test sets by hand.
 class TestPlayHead : public juce::AudioPlayHead
@@ -45,8 +50,8 @@ protected:
     {
         processor.prepareToPlay (sampleRate, blockSize);
         engine().setActive (true);
-        setRunMode (20);
-        setTimeMode (10);
+        setRunMode (RunMode::freeRunning);
+        setTimeMode (TimeMode::hertz);
     }
 
     brlg::MSEGEngine& engine() { return processor.curveEngines[0]; }
@@ -57,7 +62,10 @@ protected:
 
     void setRunMode (int code) { processor.miscTree.setProperty ("mseg1_run", code, nullptr); }
     void setTimeMode (int code) { processor.miscTree.setProperty ("mseg1_timemode", code, nullptr); }
-    void setBipolar (bool bipolar) { processor.miscTree.setProperty ("mseg1_bi", bipolar ? 1 : 2, nullptr); }
+    void setBipolar (bool bipolar)
+    {
+        processor.miscTree.setProperty ("mseg1_bi", bipolar ? Polarity::bipolar : Polarity::unipolar, nullptr);
+    }
 
     void setParameter (const juce::String& id, float plainValue)
     {
@@ -119,7 +127,7 @@ TEST_F (CurveEngineTest, BeatModesFollowTheHostTempo)
     setTimeMode (99);
     run (64, &host);
     EXPECT_EQ (engine().getRateDisplay (0), 0.5f);
-    setTimeMode (10);
+    setTimeMode (TimeMode::hertz);
     run (64, &host);
     EXPECT_FALSE (engine().isBeatSynced());
     EXPECT_EQ (engine().getRateDisplay (0), 1.0f);
@@ -128,7 +136,7 @@ TEST_F (CurveEngineTest, BeatModesFollowTheHostTempo)
 
 TEST_F (CurveEngineTest, TempoIsTakenOnlyWhenUsable)
 {
-    setTimeMode (20);  // beat 7: one cycle per 4 quarter notes
+    setTimeMode (TimeMode::beat);  // beat 7: one cycle per 4 quarter notes
     TestPlayHead host;
 
     struct Step { bool hasPosition; std::optional<double> bpm; float expectedBpm; };
@@ -165,8 +173,8 @@ TEST_F (CurveEngineTest, HertzModeAdvancesByControlSteps)
         fresh.prepareToPlay (sampleRate, blockSize);
         auto& e = fresh.curveEngines[0];
         e.setActive (true);
-        fresh.miscTree.setProperty ("mseg1_run", 20, nullptr);
-        fresh.miscTree.setProperty ("mseg1_timemode", 10, nullptr);
+        fresh.miscTree.setProperty ("mseg1_run", RunMode::freeRunning, nullptr);
+        fresh.miscTree.setProperty ("mseg1_timemode", TimeMode::hertz, nullptr);
 
         juce::AudioBuffer<float> audio (2, n);
         juce::dsp::AudioBlock<float> block (audio);
@@ -209,7 +217,7 @@ TEST_F (CurveEngineTest, RateModulationScalesThePhaseSpeed)
     }
 
     // modulation that drops to 0 mid-block brings the factor back to 1 at that step
-    setTimeMode (10);
+    setTimeMode (TimeMode::hertz);
     rateModulation().clear();
     for (int ch = 0; ch < 2; ++ch)
         juce::FloatVectorOperations::fill (rateModulation().getWritePointer (ch), 1.0f / 3.0f, 256);
@@ -235,7 +243,7 @@ TEST_F (CurveEngineTest, SmoothingLimitsTheStepPerControlStep)
         smooth->setValueNotifyingHost (smooth->convertTo0to1 (c.smooth));
         auto& e = fresh.curveEngines[0];
         e.setActive (true);
-        fresh.miscTree.setProperty ("mseg1_run", 20, nullptr);
+        fresh.miscTree.setProperty ("mseg1_run", RunMode::freeRunning, nullptr);
 
         juce::AudioBuffer<float> audio (2, 64);
         juce::dsp::AudioBlock<float> block (audio);
@@ -276,7 +284,7 @@ TEST_F (CurveEngineTest, PolarityAndScaleShapeTheOutput)
 
 TEST_F (CurveEngineTest, KeyGateIsSilentWithoutANoteEvenWhenBipolar)
 {
-    setRunMode (50);
+    setRunMode (RunMode::keyGate);
     setBipolar (true);
     setFlatCurve (0.0f);  // would give -1 when running bipolar
 
@@ -302,7 +310,7 @@ TEST_F (CurveEngineTest, KeyGateIsSilentWithoutANoteEvenWhenBipolar)
 
 TEST_F (CurveEngineTest, OneShotHoldsTheEndOfTheCycleUntilRelease)
 {
-    setRunMode (60);
+    setRunMode (RunMode::keyOneShot);
     setParameter ("mseg1_rate", 50.0f);  // one cycle in 960 samples
     curve().setPhase (0, 0.0f);
     curve().setPhase (1, 0.5f);
@@ -335,7 +343,7 @@ TEST_F (CurveEngineTest, OneShotHoldsTheEndOfTheCycleUntilRelease)
 TEST_F (CurveEngineTest, SecondOverlappingNoteRestartsOnlyOutsideLegato)
 {
     struct Case { int runMode; bool restarts; };
-    const Case cases[] = { { 30, true }, { 40, false }, { 50, true }, { 20, false } };
+    const Case cases[] = { { RunMode::keyTrig, true }, { RunMode::keyTrigLegato, false }, { RunMode::keyGate, true }, { RunMode::freeRunning, false } };
 
     for (const auto& c : cases)
     {
@@ -357,7 +365,7 @@ TEST_F (CurveEngineTest, SecondOverlappingNoteRestartsOnlyOutsideLegato)
     }
 
     // legato: once every note is up, the next note restarts
-    setRunMode (40);
+    setRunMode (RunMode::keyTrigLegato);
     noteOff (60);
     noteOff (64);
     run (512);
@@ -368,7 +376,7 @@ TEST_F (CurveEngineTest, SecondOverlappingNoteRestartsOnlyOutsideLegato)
 
 TEST_F (CurveEngineTest, HeldNotesFollowNoteOnsOffsAndPanicMessages)
 {
-    setRunMode (30);
+    setRunMode (RunMode::keyTrig);
     using M = juce::MidiMessage;
     struct Case { const char* what; std::vector<M> events; size_t held; };
     const Case cases[] = {
@@ -403,8 +411,8 @@ TEST_F (CurveEngineTest, HeldNotesFollowNoteOnsOffsAndPanicMessages)
 
 TEST_F (CurveEngineTest, SyncToTrackFollowsTheSongPosition)
 {
-    setRunMode (10);
-    setTimeMode (20);  // beat 7 at 120 bpm: 0.5 Hz, one cycle per 2 s
+    setRunMode (RunMode::syncToTrack);
+    setTimeMode (TimeMode::beat);  // beat 7 at 120 bpm: 0.5 Hz, one cycle per 2 s
     curve().setPhase (0, 0.25f);
     curve().setPhase (1, 0.5f);
 
@@ -442,8 +450,8 @@ TEST_F (CurveEngineTest, SyncToTrackFollowsTheSongPosition)
 
 TEST_F (CurveEngineTest, RandomRedrawOnceACycleWhenSwitchedOn)
 {
-    setRunMode (10);
-    setTimeMode (20);
+    setRunMode (RunMode::syncToTrack);
+    setTimeMode (TimeMode::beat);
     setParameter ("mseg1_grid_x", 4.0f);
     TestPlayHead host;
 
@@ -469,8 +477,8 @@ TEST_F (CurveEngineTest, RandomRedrawOnceACycleWhenSwitchedOn)
     }
 
     // free running: a new cycle redraws as the phase wraps
-    setRunMode (20);
-    setTimeMode (10);
+    setRunMode (RunMode::freeRunning);
+    setTimeMode (TimeMode::hertz);
     setParameter ("mseg1_rate", 50.0f);
     setParameter ("mseg1_rand", 1.0f);
     curve().setCurveData (brlg::MSEGCurve());
@@ -495,7 +503,7 @@ TEST_F (CurveEngineTest, RightPhaseFollowsTheLeftAfterAStereoChange)
     EXPECT_NEAR (engine().getPhaseDisplay (1), left + 0.75f, 1.0e-6f);
 
     // only free running lines the channels up
-    setRunMode (30);
+    setRunMode (RunMode::keyTrig);
     engine().syncStereoPhase();
     run (32);
     EXPECT_NEAR (engine().getPhaseDisplay (1), left + 0.75f + 32.0f / 48000.0f, 1.0e-6f);
@@ -503,7 +511,7 @@ TEST_F (CurveEngineTest, RightPhaseFollowsTheLeftAfterAStereoChange)
 
 TEST_F (CurveEngineTest, InactiveEngineIsFrozenAndSilent)
 {
-    setRunMode (30);
+    setRunMode (RunMode::keyTrig);
     noteOn (60);
     run (512);
     const float left = engine().getPhaseDisplay (0);
@@ -532,11 +540,11 @@ TEST_F (CurveEngineTest, HostileInputKeepsTheOutputFinite)
     // tempo 0, no song time, and modulation far beyond any assignment sum
     struct Case { int runMode; int timeMode; float modulation; };
     const Case cases[] = {
-        { 10, 20, 1.0e30f },
-        { 20, 10, 1.0e30f },
-        { 20, 20, std::numeric_limits<float>::infinity() },
-        { 30, 10, std::numeric_limits<float>::quiet_NaN() },
-        { 60, 10, -1.0e30f },
+        { RunMode::syncToTrack, TimeMode::beat, 1.0e30f },
+        { RunMode::freeRunning, TimeMode::hertz, 1.0e30f },
+        { RunMode::freeRunning, TimeMode::beat, std::numeric_limits<float>::infinity() },
+        { RunMode::keyTrig, TimeMode::hertz, std::numeric_limits<float>::quiet_NaN() },
+        { RunMode::keyOneShot, TimeMode::hertz, -1.0e30f },
     };
 
     TestPlayHead host;
@@ -588,7 +596,7 @@ TEST (CurveEngineInProcessor, EveryCurveGetsTheBlocksMidiAndPlayHead)
     for (int i = 0; i < 4; ++i)
     {
         processor.curveEngines[i].setActive (true);
-        processor.miscTree.setProperty ("mseg" + juce::String (i + 1) + "_run", 50, nullptr);
+        processor.miscTree.setProperty (brlg::ids::curve (i + 1, "_run"), RunMode::keyGate, nullptr);
     }
 
     juce::AudioBuffer<float> audio (2, 256);

@@ -51,48 +51,48 @@ struct ManagerFixture : ::testing::Test
 
 TEST_F (ManagerFixture, QueriesWalkTheListInOrderAndTakeTheFirstMatch)
 {
-    manager.addModulation (100, 2100, 0.5f);
-    manager.addModulation (500, 2900, 0.3f);
-    manager.addModulation (100, 2300, 0.2f);
-    manager.addModulation (200, 2100, -0.4f);
-    manager.addModulation (100, 2100, 0.9f);
+    manager.addModulation (ModSource::curve1, ModDest::filter1Freq, 0.5f);
+    manager.addModulation (ModSource::stereo, ModDest::filter1Pan, 0.3f);
+    manager.addModulation (ModSource::curve1, ModDest::filter1Res, 0.2f);
+    manager.addModulation (ModSource::curve2, ModDest::filter1Freq, -0.4f);
+    manager.addModulation (ModSource::curve1, ModDest::filter1Freq, 0.9f);
 
-    EXPECT_EQ (manager.getDestinations (100), (std::vector<int> { 2100, 2300, 2100 }));
-    EXPECT_EQ (manager.getSources (2100), (std::vector<int> { 100, 200, 100 }));
-    EXPECT_TRUE (manager.getDestinations (300).empty());
-    EXPECT_TRUE (manager.isModulated (2900));
-    EXPECT_FALSE (manager.isModulated (2200));
-    EXPECT_TRUE (manager.isSourceUsed (200));
-    EXPECT_FALSE (manager.isSourceUsed (300));
-    EXPECT_TRUE (manager.hasModulation (200, 2100));
-    EXPECT_FALSE (manager.hasModulation (200, 2300));
-    EXPECT_EQ (manager.getAmount (100, 2100), 0.5f);
-    EXPECT_EQ (manager.getAmount (200, 2100), -0.4f);
-    EXPECT_EQ (manager.getAmount (300, 2100), 0.0f);
+    EXPECT_EQ (manager.getDestinations (ModSource::curve1), (std::vector<int> { ModDest::filter1Freq, ModDest::filter1Res, ModDest::filter1Freq }));
+    EXPECT_EQ (manager.getSources (ModDest::filter1Freq), (std::vector<int> { ModSource::curve1, ModSource::curve2, ModSource::curve1 }));
+    EXPECT_TRUE (manager.getDestinations (ModSource::curve3).empty());
+    EXPECT_TRUE (manager.isModulated (ModDest::filter1Pan));
+    EXPECT_FALSE (manager.isModulated (ModDest::filter2Freq));
+    EXPECT_TRUE (manager.isSourceUsed (ModSource::curve2));
+    EXPECT_FALSE (manager.isSourceUsed (ModSource::curve3));
+    EXPECT_TRUE (manager.hasModulation (ModSource::curve2, ModDest::filter1Freq));
+    EXPECT_FALSE (manager.hasModulation (ModSource::curve2, ModDest::filter1Res));
+    EXPECT_EQ (manager.getAmount (ModSource::curve1, ModDest::filter1Freq), 0.5f);
+    EXPECT_EQ (manager.getAmount (ModSource::curve2, ModDest::filter1Freq), -0.4f);
+    EXPECT_EQ (manager.getAmount (ModSource::curve3, ModDest::filter1Freq), 0.0f);
     EXPECT_EQ (matrix.getNumConnections(), 5u);
 }
 
 TEST_F (ManagerFixture, DuplicatePairsAddUpAndAreRemovedOneAtATime)
 {
-    manager.addModulation (500, 2900, 0.25f);
-    manager.addModulation (500, 2900, 0.5f);
+    manager.addModulation (ModSource::stereo, ModDest::filter1Pan, 0.25f);
+    manager.addModulation (ModSource::stereo, ModDest::filter1Pan, 0.5f);
     runBlock();
     EXPECT_EQ (filter1PanRight(), 0.75f);
-    EXPECT_EQ (manager.getAmount (500, 2900), 0.25f);
+    EXPECT_EQ (manager.getAmount (ModSource::stereo, ModDest::filter1Pan), 0.25f);
 
-    manager.removeModulation (500, 2900);
+    manager.removeModulation (ModSource::stereo, ModDest::filter1Pan);
     runBlock();
     EXPECT_EQ (manager.getModulations().size(), 1u);
     EXPECT_EQ (matrix.getNumConnections(), 1u);
-    EXPECT_EQ (manager.getAmount (500, 2900), 0.5f);
+    EXPECT_EQ (manager.getAmount (ModSource::stereo, ModDest::filter1Pan), 0.5f);
     EXPECT_EQ (filter1PanRight(), 0.5f);
 }
 
 TEST_F (ManagerFixture, SetModulationAddsOrUpdatesTheFirstEntry)
 {
-    manager.setModulation (500, 2900, 0.25f);
-    manager.addModulation (500, 2900, 0.125f);
-    manager.setModulation (500, 2900, 0.5f);
+    manager.setModulation (ModSource::stereo, ModDest::filter1Pan, 0.25f);
+    manager.addModulation (ModSource::stereo, ModDest::filter1Pan, 0.125f);
+    manager.setModulation (ModSource::stereo, ModDest::filter1Pan, 0.5f);
     runBlock();
     EXPECT_EQ (manager.getModulations().size(), 2u);
     EXPECT_EQ (manager.getModulations()[0]["amount"].get<float>(), 0.5f);
@@ -100,14 +100,14 @@ TEST_F (ManagerFixture, SetModulationAddsOrUpdatesTheFirstEntry)
     EXPECT_EQ (filter1PanRight(), 0.625f);
 
     // a pair without an entry is left alone
-    manager.updateAmount (500, 3000, 0.7f);
-    EXPECT_FALSE (manager.hasModulation (500, 3000));
+    manager.updateAmount (ModSource::stereo, ModDest::filter2Pan, 0.7f);
+    EXPECT_FALSE (manager.hasModulation (ModSource::stereo, ModDest::filter2Pan));
     EXPECT_EQ (matrix.getNumConnections(), 2u);
 
     // what a knob might hand over on a broken gesture never reaches list or audio
-    manager.updateAmount (500, 2900, std::numeric_limits<float>::quiet_NaN());
+    manager.updateAmount (ModSource::stereo, ModDest::filter1Pan, std::numeric_limits<float>::quiet_NaN());
     runBlock();
-    EXPECT_EQ (manager.getAmount (500, 2900), 0.0f);
+    EXPECT_EQ (manager.getAmount (ModSource::stereo, ModDest::filter1Pan), 0.0f);
     EXPECT_EQ (filter1PanRight(), 0.125f);
 }
 
@@ -116,25 +116,25 @@ TEST_F (ManagerFixture, CurveRunsOnlyWhileItIsASource)
     for (int curve = 1; curve <= 4; ++curve)
         EXPECT_FALSE (engineActive (curve));
 
-    manager.addModulation (200, 2100, 0.5f);
-    manager.addModulation (200, 2300, 0.5f);
-    manager.addModulation (500, 2200, 0.5f);
+    manager.addModulation (ModSource::curve2, ModDest::filter1Freq, 0.5f);
+    manager.addModulation (ModSource::curve2, ModDest::filter1Res, 0.5f);
+    manager.addModulation (ModSource::stereo, ModDest::filter2Freq, 0.5f);
     EXPECT_TRUE (engineActive (2));
     EXPECT_FALSE (engineActive (1));
 
     // free running at 5 Hz, so its phase moves with every block while in use
     auto& engine = processor.curveEngines[1];
-    processor.miscTree.setProperty ("mseg2_run", 20, nullptr);
-    processor.miscTree.setProperty ("mseg2_timemode", 10, nullptr);
+    processor.miscTree.setProperty ("mseg2_run", RunMode::freeRunning, nullptr);
+    processor.miscTree.setProperty ("mseg2_timemode", TimeMode::hertz, nullptr);
     setPlain (processor.parameters, "mseg2_rate", 5.0f);
     runBlock();
     const float phaseBefore = engine.getPhaseDisplay (0);
     runBlock();
     EXPECT_NE (engine.getPhaseDisplay (0), phaseBefore);
 
-    manager.removeModulation (200, 2100);
+    manager.removeModulation (ModSource::curve2, ModDest::filter1Freq);
     EXPECT_TRUE (engineActive (2));
-    manager.removeModulation (200, 2300);
+    manager.removeModulation (ModSource::curve2, ModDest::filter1Res);
     EXPECT_FALSE (engineActive (2));
 
     const float phaseAtRemoval = engine.getPhaseDisplay (0);
@@ -149,17 +149,17 @@ TEST_F (ManagerFixture, CurveRunsOnlyWhileItIsASource)
 
 TEST_F (ManagerFixture, RemovingAMissingPairDoesNothingAtAll)
 {
-    manager.addModulation (100, 2100, 0.5f);
+    manager.addModulation (ModSource::curve1, ModDest::filter1Freq, 0.5f);
     // a flag out of step with the list shows whether a refresh ran
     processor.curveEngines[2].setActive (true);
 
-    manager.removeModulation (100, 2200);
-    manager.removeModulation (300, 2100);
-    EXPECT_EQ (pairs(), (Pairs { { 100, 2100 } }));
+    manager.removeModulation (ModSource::curve1, ModDest::filter2Freq);
+    manager.removeModulation (ModSource::curve3, ModDest::filter1Freq);
+    EXPECT_EQ (pairs(), (Pairs { { ModSource::curve1, ModDest::filter1Freq } }));
     EXPECT_EQ (matrix.getNumConnections(), 1u);
     EXPECT_TRUE (engineActive (3));
 
-    manager.removeModulation (100, 2100);
+    manager.removeModulation (ModSource::curve1, ModDest::filter1Freq);
     EXPECT_TRUE (pairs().empty());
     EXPECT_FALSE (engineActive (3));
     EXPECT_FALSE (engineActive (1));
@@ -167,20 +167,20 @@ TEST_F (ManagerFixture, RemovingAMissingPairDoesNothingAtAll)
 
 TEST_F (ManagerFixture, ClearSourceAndDestinationRemoveEveryMatchAndKeepTheRest)
 {
-    manager.addModulation (100, 2100, 0.1f);
-    manager.addModulation (200, 2100, 0.2f);
-    manager.addModulation (100, 2300, 0.3f);
-    manager.addModulation (100, 2100, 0.4f);
-    manager.addModulation (300, 2900, 0.5f);
+    manager.addModulation (ModSource::curve1, ModDest::filter1Freq, 0.1f);
+    manager.addModulation (ModSource::curve2, ModDest::filter1Freq, 0.2f);
+    manager.addModulation (ModSource::curve1, ModDest::filter1Res, 0.3f);
+    manager.addModulation (ModSource::curve1, ModDest::filter1Freq, 0.4f);
+    manager.addModulation (ModSource::curve3, ModDest::filter1Pan, 0.5f);
 
-    manager.clearSource (100);
-    EXPECT_EQ (pairs(), (Pairs { { 200, 2100 }, { 300, 2900 } }));
+    manager.clearSource (ModSource::curve1);
+    EXPECT_EQ (pairs(), (Pairs { { ModSource::curve2, ModDest::filter1Freq }, { ModSource::curve3, ModDest::filter1Pan } }));
     EXPECT_EQ (matrix.getNumConnections(), 2u);
     EXPECT_FALSE (engineActive (1));
 
-    manager.addModulation (300, 2100, 0.6f);
-    manager.clearDestination (2100);
-    EXPECT_EQ (pairs(), (Pairs { { 300, 2900 } }));
+    manager.addModulation (ModSource::curve3, ModDest::filter1Freq, 0.6f);
+    manager.clearDestination (ModDest::filter1Freq);
+    EXPECT_EQ (pairs(), (Pairs { { ModSource::curve3, ModDest::filter1Pan } }));
     EXPECT_EQ (matrix.getNumConnections(), 1u);
     EXPECT_FALSE (engineActive (2));
     EXPECT_TRUE (engineActive (3));
@@ -189,50 +189,50 @@ TEST_F (ManagerFixture, ClearSourceAndDestinationRemoveEveryMatchAndKeepTheRest)
 TEST_F (ManagerFixture, PolarityFollowsTheMiscTree)
 {
     const struct { int source; bool expected; } initial[] = {
-        { 100, false }, { 200, false }, { 300, false }, { 400, false },
-        { 500, false }, { 600, true }, { 50, true }, { 0, true },
+        { ModSource::curve1, false }, { ModSource::curve2, false }, { ModSource::curve3, false }, { ModSource::curve4, false },
+        { ModSource::stereo, false }, { 600, true }, { ModSource::none, true }, { 0, true },
     };
     for (const auto& c : initial)
         EXPECT_EQ (manager.isBipolar (c.source), c.expected) << c.source;
 
-    processor.miscTree.setProperty ("mseg2_bi", 1, nullptr);
-    EXPECT_TRUE (manager.isBipolar (200));
-    EXPECT_FALSE (manager.isBipolar (100));
-    EXPECT_FALSE (manager.isBipolar (300));
+    processor.miscTree.setProperty ("mseg2_bi", Polarity::bipolar, nullptr);
+    EXPECT_TRUE (manager.isBipolar (ModSource::curve2));
+    EXPECT_FALSE (manager.isBipolar (ModSource::curve1));
+    EXPECT_FALSE (manager.isBipolar (ModSource::curve3));
 
-    processor.miscTree.setProperty ("mseg4_bi", 1, nullptr);
-    processor.miscTree.setProperty ("mseg2_bi", 2, nullptr);
+    processor.miscTree.setProperty ("mseg4_bi", Polarity::bipolar, nullptr);
+    processor.miscTree.setProperty ("mseg2_bi", Polarity::unipolar, nullptr);
     processor.miscTree.setProperty ("mseg3_run", 1, nullptr);
-    EXPECT_FALSE (manager.isBipolar (200));
-    EXPECT_TRUE (manager.isBipolar (400));
-    EXPECT_FALSE (manager.isBipolar (300));
+    EXPECT_FALSE (manager.isBipolar (ModSource::curve2));
+    EXPECT_TRUE (manager.isBipolar (ModSource::curve4));
+    EXPECT_FALSE (manager.isBipolar (ModSource::curve3));
 }
 
 TEST (ModulationManagerLifetime, PolarityListenerLeavesTheTreeWithTheManager)
 {
     juce::ValueTree misc ("misc");
-    misc.setProperty ("mseg1_bi", 1, nullptr);
+    misc.setProperty ("mseg1_bi", Polarity::bipolar, nullptr);
     {
         ModulationMatrix matrix;
         ModulationManager manager (matrix);
         manager.attachPolarityListener (misc);
         // a tree that already says bipolar is taken over when attached
-        EXPECT_TRUE (manager.isBipolar (100));
+        EXPECT_TRUE (manager.isBipolar (ModSource::curve1));
     }
     // would call into the destroyed manager if it were still registered
-    misc.setProperty ("mseg1_bi", 2, nullptr);
+    misc.setProperty ("mseg1_bi", Polarity::unipolar, nullptr);
     EXPECT_EQ ((int) misc["mseg1_bi"], 2);
 }
 
 TEST_F (ManagerFixture, FromJsonLoadsTheListAndDumpsItAgain)
 {
-    manager.addModulation (300, 2500, 0.5f);
+    manager.addModulation (ModSource::curve3, ModDest::filter1Drive, 0.5f);
     ASSERT_TRUE (engineActive (3));
 
     const auto document = nlohmann::json::parse (R"([{"src":100,"dst":2100,"amount":0.5},{"amount":0.3,"dst":2900,"src":500}])");
     manager.fromJson (document);
 
-    EXPECT_EQ (pairs(), (Pairs { { 100, 2100 }, { 500, 2900 } }));
+    EXPECT_EQ (pairs(), (Pairs { { ModSource::curve1, ModDest::filter1Freq }, { ModSource::stereo, ModDest::filter1Pan } }));
     EXPECT_EQ (matrix.getNumConnections(), 2u);
     EXPECT_TRUE (engineActive (1));
     EXPECT_FALSE (engineActive (3));
@@ -255,33 +255,33 @@ TEST_F (ManagerFixture, FromJsonLoadsTheListAndDumpsItAgain)
 
 TEST_F (ManagerFixture, FromJsonStopsAtABadEntryAndKeepsTheOnesBefore)
 {
-    const auto good = nlohmann::json { { "src", 100 }, { "dst", 2100 }, { "amount", 0.5 } };
+    const auto good = nlohmann::json { { "src", ModSource::curve1 }, { "dst", ModDest::filter1Freq }, { "amount", 0.5 } };
     auto entry = [] (nlohmann::json src, nlohmann::json dst, nlohmann::json amount)
     {
         return nlohmann::json { { "src", src }, { "dst", dst }, { "amount", amount } };
     };
 
     const struct { const char* what; nlohmann::json bad; } cases[] = {
-        { "not an object", nlohmann::json::array ({ 500, 2900, 0.3 }) },
-        { "amount as text", entry (500, 2900, "0.3") },
-        { "amount as boolean", entry (500, 2900, true) },
-        { "amount missing", nlohmann::json { { "src", 500 }, { "dst", 2900 } } },
-        { "amount infinite", entry (500, 2900, std::numeric_limits<double>::infinity()) },
-        { "amount NaN", entry (500, 2900, std::numeric_limits<double>::quiet_NaN()) },
-        { "amount beyond float range", entry (500, 2900, 1.0e300) },
-        { "source as text", entry ("500", 2900, 0.3) },
-        { "destination null", entry (500, nullptr, 0.3) },
-        { "source missing", nlohmann::json { { "dst", 2900 }, { "amount", 0.3 } } },
+        { "not an object", nlohmann::json::array ({ ModSource::stereo, ModDest::filter1Pan, 0.3 }) },
+        { "amount as text", entry (ModSource::stereo, ModDest::filter1Pan, "0.3") },
+        { "amount as boolean", entry (ModSource::stereo, ModDest::filter1Pan, true) },
+        { "amount missing", nlohmann::json { { "src", ModSource::stereo }, { "dst", ModDest::filter1Pan } } },
+        { "amount infinite", entry (ModSource::stereo, ModDest::filter1Pan, std::numeric_limits<double>::infinity()) },
+        { "amount NaN", entry (ModSource::stereo, ModDest::filter1Pan, std::numeric_limits<double>::quiet_NaN()) },
+        { "amount beyond float range", entry (ModSource::stereo, ModDest::filter1Pan, 1.0e300) },
+        { "source as text", entry ("500", ModDest::filter1Pan, 0.3) },
+        { "destination null", entry (ModSource::stereo, nullptr, 0.3) },
+        { "source missing", nlohmann::json { { "dst", ModDest::filter1Pan }, { "amount", 0.3 } } },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        manager.addModulation (400, 2700, 1.0f);
-        const auto list = nlohmann::json::array ({ good, c.bad, entry (200, 2200, 0.1) });
+        manager.addModulation (ModSource::curve4, ModDest::filter1Vol, 1.0f);
+        const auto list = nlohmann::json::array ({ good, c.bad, entry (ModSource::curve2, ModDest::filter2Freq, 0.1) });
         EXPECT_THROW (manager.fromJson (list), nlohmann::json::type_error);
 
-        EXPECT_EQ (pairs(), (Pairs { { 100, 2100 } }));
+        EXPECT_EQ (pairs(), (Pairs { { ModSource::curve1, ModDest::filter1Freq } }));
         EXPECT_EQ (matrix.getNumConnections(), 1u);
         EXPECT_TRUE (engineActive (1));
         EXPECT_FALSE (engineActive (2));
@@ -289,20 +289,20 @@ TEST_F (ManagerFixture, FromJsonStopsAtABadEntryAndKeepsTheOnesBefore)
     }
 
     // a list that fails on its first element leaves nothing running
-    manager.addModulation (400, 2700, 1.0f);
+    manager.addModulation (ModSource::curve4, ModDest::filter1Vol, 1.0f);
     EXPECT_THROW (manager.fromJson (nlohmann::json::array ({ 1 })), nlohmann::json::type_error);
     EXPECT_TRUE (pairs().empty());
     EXPECT_FALSE (engineActive (4));
 
     // a document whose "modulation" is not a list at all
-    EXPECT_THROW (manager.fromJson (nlohmann::json { { "src", 100 } }), nlohmann::json::type_error);
+    EXPECT_THROW (manager.fromJson (nlohmann::json { { "src", ModSource::curve1 } }), nlohmann::json::type_error);
     EXPECT_TRUE (pairs().empty());
 }
 
 TEST_F (ManagerFixture, FromJsonKeepsCodesWithoutABuffer)
 {
     manager.fromJson (nlohmann::json::parse (R"([{"src":50,"dst":2100,"amount":1},{"src":500,"dst":1234,"amount":1},{"src":500.0,"dst":2900,"amount":-1}])"));
-    EXPECT_EQ (pairs(), (Pairs { { 50, 2100 }, { 500, 1234 }, { 500, 2900 } }));
+    EXPECT_EQ (pairs(), (Pairs { { ModSource::none, ModDest::filter1Freq }, { ModSource::stereo, 1234 }, { ModSource::stereo, ModDest::filter1Pan } }));
     EXPECT_EQ (manager.getModulations()[0]["amount"].dump(), "1.0");
 
     runBlock();
@@ -380,8 +380,8 @@ TEST (DryWetModulation, CurveSetsTheMixPerControlStep)
     auto p = prepared();
     setPlain (p->parameters, "dry_wet", 0.0f);
     setPlain (p->parameters, "mseg1_rate", 50.0f);
-    p->miscTree.setProperty ("mseg1_run", 20, nullptr);
-    p->miscTree.setProperty ("mseg1_timemode", 10, nullptr);
+    p->miscTree.setProperty ("mseg1_run", RunMode::freeRunning, nullptr);
+    p->miscTree.setProperty ("mseg1_timemode", TimeMode::hertz, nullptr);
     p->modulationManager.addModulation (ModSource::curve1, ModDest::dryWet, 1.0f);
     auto out = input;
     p->processBlock (out, midi);
@@ -415,8 +415,8 @@ TEST (ModulationAudible, RunningCurveMovesFilterCutoff)
         p.prepareToPlay (sampleRate, blockSize);
         setPlain (p.parameters, "fil1_freq", 200.0f);
         setPlain (p.parameters, "mseg1_rate", rateHz);
-        p.miscTree.setProperty ("mseg1_run", 20, nullptr);
-        p.miscTree.setProperty ("mseg1_timemode", 10, nullptr);
+        p.miscTree.setProperty ("mseg1_run", RunMode::freeRunning, nullptr);
+        p.miscTree.setProperty ("mseg1_timemode", TimeMode::hertz, nullptr);
         if (amount != 0.0f)
             p.modulationManager.addModulation (ModSource::curve1, ModDest::filter1Freq, amount);
 

@@ -1,7 +1,12 @@
+#include "engine/BrushMode.h"
+#include "engine/EngineCodes.h"
+#include "engine/ModulationCodes.h"
+#include "engine/ParameterIds.h"
 #include "engine/QuillmarrowAudioProcessor.h"
 #include <gtest/gtest.h>
 
 using brlg::QuillmarrowAudioProcessor;
+using namespace brlg;
 
 TEST (ProcessorState, FreshTreeHasItsChildrenInOrderWithDefaults)
 {
@@ -17,16 +22,15 @@ TEST (ProcessorState, FreshTreeHasItsChildrenInOrderWithDefaults)
 
     auto misc = state.getChild (first);
     EXPECT_EQ (misc.getNumProperties(), 2 + 4 * 4);
-    EXPECT_EQ ((int) misc["routing"], 2);
+    EXPECT_EQ ((int) misc["routing"], RoutingMode::serial);
     EXPECT_EQ ((int) misc["mseg_selected"], 1);
     for (int n = 1; n <= 4; ++n)
     {
-        const auto prefix = "mseg" + juce::String (n);
-        EXPECT_EQ ((int) misc[juce::Identifier (prefix + "_timemode")], 20);
-        EXPECT_EQ ((int) misc[juce::Identifier (prefix + "_bi")], 2);
-        EXPECT_EQ ((int) misc[juce::Identifier (prefix + "_run")], 10);
-        EXPECT_EQ ((int) misc[juce::Identifier (prefix + "_brush")], 10);
-        EXPECT_TRUE (misc[juce::Identifier (prefix + "_run")].isInt());
+        EXPECT_EQ ((int) misc[juce::Identifier (ids::curve (n, "_timemode"))], TimeMode::beat);
+        EXPECT_EQ ((int) misc[juce::Identifier (ids::curve (n, "_bi"))], Polarity::unipolar);
+        EXPECT_EQ ((int) misc[juce::Identifier (ids::curve (n, "_run"))], RunMode::syncToTrack);
+        EXPECT_EQ ((int) misc[juce::Identifier (ids::curve (n, "_brush"))], BrushMode::free);
+        EXPECT_TRUE (misc[juce::Identifier (ids::curve (n, "_run"))].isInt());
     }
 
     auto strings = state.getChild (first + 1);
@@ -43,12 +47,12 @@ TEST (ProcessorState, FreshTreeHasItsChildrenInOrderWithDefaults)
 
     auto filter = state.getChild (first + 2);
     EXPECT_EQ (filter.getNumProperties(), 2);
-    EXPECT_EQ ((int) filter["fil1_type"], 10);
-    EXPECT_EQ ((int) filter["fil2_type"], 90);
+    EXPECT_EQ ((int) filter["fil1_type"], FilterType::lowPass24);
+    EXPECT_EQ ((int) filter["fil2_type"], FilterType::highPass24);
 
-    EXPECT_EQ (p.getFilterType (0), 10);
-    EXPECT_EQ (p.getFilterType (1), 90);
-    EXPECT_EQ (p.getRouting(), 2);
+    EXPECT_EQ (p.getFilterType (0), FilterType::lowPass24);
+    EXPECT_EQ (p.getFilterType (1), FilterType::highPass24);
+    EXPECT_EQ (p.getRouting(), RoutingMode::serial);
     EXPECT_EQ (p.getProgramName (0), "Default");
     EXPECT_EQ (p.getNumPrograms(), 1);
 }
@@ -56,15 +60,48 @@ TEST (ProcessorState, FreshTreeHasItsChildrenInOrderWithDefaults)
 TEST (ProcessorState, ListenersCarryRoutingAndFilterTypes)
 {
     QuillmarrowAudioProcessor p;
-    p.miscTree.setProperty ("routing", 1, nullptr);
-    EXPECT_EQ (p.getRouting(), 1);
+    p.miscTree.setProperty ("routing", RoutingMode::parallel, nullptr);
+    EXPECT_EQ (p.getRouting(), RoutingMode::parallel);
     p.miscTree.setProperty ("mseg_selected", 3, nullptr);
-    EXPECT_EQ (p.getRouting(), 1);
-    p.filterTree.setProperty ("fil2_type", 220, nullptr);
-    EXPECT_EQ (p.getFilterType (1), 220);
-    EXPECT_EQ (p.getFilterType (0), 10);
-    p.filterTree.setProperty ("fil1_type", 200, nullptr);
-    EXPECT_EQ (p.getFilterType (0), 200);
+    EXPECT_EQ (p.getRouting(), RoutingMode::parallel);
+    p.filterTree.setProperty ("fil2_type", FilterType::combPlus, nullptr);
+    EXPECT_EQ (p.getFilterType (1), FilterType::combPlus);
+    EXPECT_EQ (p.getFilterType (0), FilterType::lowPass24);
+    p.filterTree.setProperty ("fil1_type", FilterType::formant, nullptr);
+    EXPECT_EQ (p.getFilterType (0), FilterType::formant);
+}
+
+// Presets, host chunks and the modulation list store the codes as numbers:
+// the names must keep meaning exactly these.
+TEST (ProcessorState, CodesKeepTheNumbersStoredInPresets)
+{
+    const std::pair<int, int> stored[] = {
+        { FilterType::lowPass24, 10 }, { FilterType::lowPass18, 20 }, { FilterType::lowPass12, 30 },
+        { FilterType::lowPass6, 40 }, { FilterType::bandPass12, 50 }, { FilterType::bandPass12_6, 60 },
+        { FilterType::bandPass6_12, 70 }, { FilterType::bandPass6, 80 }, { FilterType::highPass24, 90 },
+        { FilterType::highPass18, 100 }, { FilterType::highPass12, 110 }, { FilterType::highPass6, 120 },
+        { FilterType::notchA, 130 }, { FilterType::notchB, 140 }, { FilterType::allPass4, 150 },
+        { FilterType::allPass3, 160 }, { FilterType::allPass2, 170 }, { FilterType::allPass1, 180 },
+        { FilterType::formant, 200 }, { FilterType::combPlus, 220 }, { FilterType::combMinus, 230 },
+        { RoutingMode::parallel, 1 }, { RoutingMode::serial, 2 },
+        { RunMode::syncToTrack, 10 }, { RunMode::freeRunning, 20 }, { RunMode::keyTrig, 30 },
+        { RunMode::keyTrigLegato, 40 }, { RunMode::keyGate, 50 }, { RunMode::keyOneShot, 60 },
+        { TimeMode::hertz, 10 }, { TimeMode::beat, 20 }, { TimeMode::beatTwoThirds, 30 }, { TimeMode::triplet, 40 },
+        { Polarity::bipolar, 1 }, { Polarity::unipolar, 2 },
+        { BrushMode::free, 10 }, { BrushMode::triangle, 20 }, { BrushMode::square, 30 }, { BrushMode::pulse, 40 },
+        { BrushMode::sawTooth, 50 }, { BrushMode::ramp, 60 }, { BrushMode::triangular, 70 },
+        { ModSource::none, 50 }, { ModSource::curve1, 100 }, { ModSource::curve2, 200 }, { ModSource::curve3, 300 },
+        { ModSource::curve4, 400 }, { ModSource::stereo, 500 },
+        { ModDest::none, 50 }, { ModDest::dryWet, 1000 }, { ModDest::filter1Freq, 2100 }, { ModDest::filter2Freq, 2200 },
+        { ModDest::filter1Res, 2300 }, { ModDest::filter2Res, 2400 }, { ModDest::filter1Drive, 2500 },
+        { ModDest::filter2Drive, 2600 }, { ModDest::filter1Vol, 2700 }, { ModDest::filter2Vol, 2800 },
+        { ModDest::filter1Pan, 2900 }, { ModDest::filter2Pan, 3000 }, { ModDest::filter1Formant, 3010 },
+        { ModDest::filter2Formant, 3020 }, { ModDest::curve1Rate, 3400 }, { ModDest::curve1Scale, 3600 },
+        { ModDest::curve2Rate, 3700 }, { ModDest::curve2Scale, 3900 }, { ModDest::curve3Rate, 4000 },
+        { ModDest::curve3Scale, 4200 }, { ModDest::curve4Rate, 4300 }, { ModDest::curve4Scale, 4500 },
+    };
+    for (size_t i = 0; i < std::size (stored); ++i)
+        EXPECT_EQ (stored[i].first, stored[i].second) << "entry " << i;
 }
 
 namespace
@@ -97,7 +134,7 @@ void switchSlotsOff (QuillmarrowAudioProcessor& p)
 TEST (ProcessorBlocks, RoutingCodesOtherThanTwoAreParallel)
 {
     struct Case { int routing; float factor; };
-    for (auto c : { Case { 2, 1.0f }, Case { 1, 2.0f }, Case { 0, 2.0f }, Case { 7, 2.0f } })
+    for (auto c : { Case { RoutingMode::serial, 1.0f }, Case { RoutingMode::parallel, 2.0f }, Case { 0, 2.0f }, Case { 7, 2.0f } })
     {
         QuillmarrowAudioProcessor p;
         p.prepareToPlay (48000.0, 256);
@@ -120,7 +157,7 @@ TEST (ProcessorBlocks, LongerBlockThanPreparedIsTakenInPieces)
     QuillmarrowAudioProcessor p;
     p.prepareToPlay (48000.0, 64);
     switchSlotsOff (p);
-    p.miscTree.setProperty ("routing", 1, nullptr);
+    p.miscTree.setProperty ("routing", RoutingMode::parallel, nullptr);
     auto out = runRamp (p, 1000);
     for (int i = 0; i < 1000; ++i)
         ASSERT_FLOAT_EQ (out.getSample (0, i), 2.0f * (0.001f * (float) i - 0.3f));

@@ -1,3 +1,6 @@
+#include "engine/EngineCodes.h"
+#include "engine/ModulationCodes.h"
+#include "engine/ParameterIds.h"
 #include "engine/QuillmarrowAudioProcessor.h"
 #include "support/AllocationGuard.h"
 #include "support/PlayingHead.h"
@@ -7,6 +10,14 @@ using brlg::QuillmarrowAudioProcessor;
 
 namespace
 {
+namespace FilterType = brlg::FilterType;
+namespace ModDest = brlg::ModDest;
+namespace ModSource = brlg::ModSource;
+namespace Polarity = brlg::Polarity;
+namespace RoutingMode = brlg::RoutingMode;
+namespace RunMode = brlg::RunMode;
+namespace TimeMode = brlg::TimeMode;
+
 // A processor with every curve running and modulating, fed with noise and
 // MIDI notes, whose blocks are counted for heap allocations.
 class RealtimeSafety : public ::testing::Test
@@ -20,18 +31,18 @@ protected:
         processor.setPlayHead (&head);
         processor.prepareToPlay (48000.0, blockSize);
         auto& m = processor.modulationManager;
-        m.addModulation (100, 2100, 0.3f);
-        m.addModulation (200, 2300, 0.5f);
-        m.addModulation (300, 2900, 0.4f);
-        m.addModulation (400, 3010, 0.6f);
-        m.addModulation (100, 3700, 0.2f);
-        m.addModulation (200, 4500, 0.3f);
-        m.addModulation (500, 2200, 0.1f);
-        m.addModulation (300, 2700, -0.2f);
-        m.addModulation (400, 2500, 0.7f);
-        m.addModulation (100, 1000, 0.25f);
+        m.addModulation (ModSource::curve1, ModDest::filter1Freq, 0.3f);
+        m.addModulation (ModSource::curve2, ModDest::filter1Res, 0.5f);
+        m.addModulation (ModSource::curve3, ModDest::filter1Pan, 0.4f);
+        m.addModulation (ModSource::curve4, ModDest::filter1Formant, 0.6f);
+        m.addModulation (ModSource::curve1, ModDest::curve2Rate, 0.2f);
+        m.addModulation (ModSource::curve2, ModDest::curve4Scale, 0.3f);
+        m.addModulation (ModSource::stereo, ModDest::filter2Freq, 0.1f);
+        m.addModulation (ModSource::curve3, ModDest::filter1Vol, -0.2f);
+        m.addModulation (ModSource::curve4, ModDest::filter1Drive, 0.7f);
+        m.addModulation (ModSource::curve1, ModDest::dryWet, 0.25f);
         for (int n = 1; n <= 4; ++n)
-            set ("mseg" + juce::String (n) + "_rand", 1.0f);
+            set (brlg::ids::curve (n, "_rand"), 1.0f);
     }
 
     void set (const juce::String& id, float normalised)
@@ -103,12 +114,13 @@ TEST_F (RealtimeSafety, TheGuardSeesEveryKindOfAllocation)
 
 TEST_F (RealtimeSafety, EveryFilterTypeProcessesWithoutAllocating)
 {
-    for (int routing : { 2, 1 })
-        for (int type : { 10, 90, 110, 200, 220, 230 })
+    for (int routing : { RoutingMode::serial, RoutingMode::parallel })
+        for (int type : { FilterType::lowPass24, FilterType::highPass24, FilterType::highPass12, FilterType::formant,
+                          FilterType::combPlus, FilterType::combMinus })
         {
             misc ("routing", routing);
             processor.filterTree.setProperty ("fil1_type", type, nullptr);
-            processor.filterTree.setProperty ("fil2_type", type == 90 ? 220 : 90, nullptr);
+            processor.filterTree.setProperty ("fil2_type", type == FilterType::highPass24 ? FilterType::combPlus : FilterType::highPass24, nullptr);
             runBlocks (2); // first blocks after a change may settle
             EXPECT_EQ (runBlocks (20), 0u) << "type " << type << " routing " << routing;
         }
@@ -116,14 +128,15 @@ TEST_F (RealtimeSafety, EveryFilterTypeProcessesWithoutAllocating)
 
 TEST_F (RealtimeSafety, EveryRunModeAndTimeModeProcessesWithoutAllocating)
 {
-    for (int run : { 10, 20, 30, 40, 50, 60 })
-        for (int time : { 10, 20, 30, 40 })
+    for (int run : { RunMode::syncToTrack, RunMode::freeRunning, RunMode::keyTrig, RunMode::keyTrigLegato,
+                     RunMode::keyGate, RunMode::keyOneShot })
+        for (int time : { TimeMode::hertz, TimeMode::beat, TimeMode::beatTwoThirds, TimeMode::triplet })
         {
             for (int n = 1; n <= 4; ++n)
             {
-                misc ("mseg" + juce::String (n) + "_run", run);
-                misc ("mseg" + juce::String (n) + "_timemode", time);
-                misc ("mseg" + juce::String (n) + "_bi", n % 2 == 0 ? 1 : 2);
+                misc (brlg::ids::curve (n, "_run"), run);
+                misc (brlg::ids::curve (n, "_timemode"), time);
+                misc (brlg::ids::curve (n, "_bi"), n % 2 == 0 ? Polarity::bipolar : Polarity::unipolar);
             }
             set ("mseg1_rate", 1.0f); // 50 Hz: many cycles, many random redraws
             set ("mseg2_beat", 1.0f);
@@ -140,15 +153,15 @@ TEST_F (RealtimeSafety, ModulationEditsBetweenBlocksDoNotMakeTheAudioAllocate)
     for (int round = 0; round < 30; ++round)
     {
         // the message thread's edits allocate there, never in the block
-        m.setModulation (100, 2200, 0.01f * (float) round);
+        m.setModulation (ModSource::curve1, ModDest::filter2Freq, 0.01f * (float) round);
         if (round % 3 == 0)
-            m.removeModulation (300, 2900);
+            m.removeModulation (ModSource::curve3, ModDest::filter1Pan);
         else
-            m.addModulation (300, 2900, 0.4f);
+            m.addModulation (ModSource::curve3, ModDest::filter1Pan, 0.4f);
         if (round % 5 == 0)
-            m.clearSource (400);
-        else if (! m.isSourceUsed (400))
-            m.addModulation (400, 3010, 0.6f);
+            m.clearSource (ModSource::curve4);
+        else if (! m.isSourceUsed (ModSource::curve4))
+            m.addModulation (ModSource::curve4, ModDest::filter1Formant, 0.6f);
         total += runBlocks (1);
     }
     EXPECT_EQ (total, 0u);
@@ -158,13 +171,13 @@ TEST_F (RealtimeSafety, SilenceAfterLoudInputDecaysToCleanZerosNotDenormals)
 {
     set ("fil1_res", 0.95f);
     set ("fil1_freq", 0.3f);
-    processor.filterTree.setProperty ("fil2_type", 220, nullptr);
+    processor.filterTree.setProperty ("fil2_type", FilterType::combPlus, nullptr);
     set ("fil2_res", 0.9f);
-    processor.modulationManager.clearSource (100);
-    processor.modulationManager.clearSource (200);
-    processor.modulationManager.clearSource (300);
-    processor.modulationManager.clearSource (400);
-    processor.modulationManager.clearSource (500);
+    processor.modulationManager.clearSource (ModSource::curve1);
+    processor.modulationManager.clearSource (ModSource::curve2);
+    processor.modulationManager.clearSource (ModSource::curve3);
+    processor.modulationManager.clearSource (ModSource::curve4);
+    processor.modulationManager.clearSource (ModSource::stereo);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;

@@ -1,3 +1,4 @@
+#include "engine/EngineCodes.h"
 #include "engine/QuillmarrowAudioProcessor.h"
 #include "engine/StereoCombFilter.h"
 #include "support/TestSignals.h"
@@ -8,6 +9,7 @@
 using brlg::QuillmarrowAudioProcessor;
 using brlg::StereoCombFilter;
 using qmtest::setPlain;
+namespace FilterType = brlg::FilterType;
 
 namespace
 {
@@ -81,15 +83,15 @@ TEST (StereoCombFilter, ImpulseEchoesFollowTypeAndResonance)
 {
     struct Case { int type; float res; float resModulation; std::vector<float> echoes; };
     const Case cases[] {
-        { 220, 0.5f, 0.0f, { 0.5f, 0.5f, 0.375f, 0.28125f } },
-        { 230, 0.5f, 0.0f, { 0.5f, 0.5f, -0.375f, 0.28125f } },
-        { 220, 0.0f, 0.0f, { 0.5f, 0.5f, 0.0f, 0.0f } },
-        { 220, 1.0f, 0.0f, { 0.5f, 0.5f, 0.5f, 0.5f } },
+        { FilterType::combPlus, 0.5f, 0.0f, { 0.5f, 0.5f, 0.375f, 0.28125f } },
+        { FilterType::combMinus, 0.5f, 0.0f, { 0.5f, 0.5f, -0.375f, 0.28125f } },
+        { FilterType::combPlus, 0.0f, 0.0f, { 0.5f, 0.5f, 0.0f, 0.0f } },
+        { FilterType::combPlus, 1.0f, 0.0f, { 0.5f, 0.5f, 0.5f, 0.5f } },
         // modulation past the top of the law: 1 - (3 - 1)^2 = -3, held at -1
-        { 220, 0.5f, 2.5f, { 0.5f, 0.5f, -0.5f, 0.5f } },
-        { 230, 0.5f, 2.5f, { 0.5f, 0.5f, 0.5f, 0.5f } },
+        { FilterType::combPlus, 0.5f, 2.5f, { 0.5f, 0.5f, -0.5f, 0.5f } },
+        { FilterType::combMinus, 0.5f, 2.5f, { 0.5f, 0.5f, 0.5f, 0.5f } },
         // and below it: 1 - (-1 - 1)^2 = -3 as well
-        { 220, 0.0f, -1.0f, { 0.5f, 0.5f, -0.5f, 0.5f } },
+        { FilterType::combPlus, 0.0f, -1.0f, { 0.5f, 0.5f, -0.5f, 0.5f } },
     };
 
     for (const auto& c : cases)
@@ -256,7 +258,7 @@ TEST (StereoCombFilter, SurvivesMissingLinesShrinkingLinesAndBadInput)
 // ends of its range every control step, on a loud input at any common rate.
 TEST (StereoCombFilter, ExtremeModulationStaysFinite)
 {
-    for (int type : { 220, 230 })
+    for (int type : { FilterType::combPlus, FilterType::combMinus })
         for (float rate : { 22050.0f, 44100.0f, 48000.0f, 88200.0f, 96000.0f })
         {
             CombRig rig (rate, 200.0f, 1.0f);
@@ -291,9 +293,9 @@ TEST (StereoCombFilter, SlotRunsTheCombChosenInTheFilterTree)
 {
     struct Case { int type; float res; std::vector<float> echoes; };
     const Case cases[] {
-        { 220, 0.5f, { 0.5f, 0.5f, 0.375f, 0.28125f } },
-        { 230, 0.5f, { 0.5f, 0.5f, -0.375f, 0.28125f } },
-        { 220, 0.0f, { 0.5f, 0.5f, 0.0f, 0.0f } },
+        { FilterType::combPlus, 0.5f, { 0.5f, 0.5f, 0.375f, 0.28125f } },
+        { FilterType::combMinus, 0.5f, { 0.5f, 0.5f, -0.375f, 0.28125f } },
+        { FilterType::combPlus, 0.0f, { 0.5f, 0.5f, 0.0f, 0.0f } },
     };
 
     for (const auto& c : cases)

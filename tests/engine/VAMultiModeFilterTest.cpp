@@ -1,11 +1,13 @@
 #include "support/ParameterHolder.h"
 #include "support/TestSignals.h"
+#include "engine/EngineCodes.h"
 #include "engine/ParameterLayout.h"
 #include "engine/VAMultiModeFilter.h"
 #include <gtest/gtest.h>
 #include <cmath>
 
 using brlg::VAMultiModeFilter;
+namespace FilterType = brlg::FilterType;
 using qmtest::bitIdentical;
 using qmtest::noise;
 using qmtest::rms;
@@ -22,7 +24,7 @@ struct LadderFixture
     {
         frequencyModulation.clear();
         resonanceModulation.clear();
-        filterTree.setProperty ("fil1_type", 10, nullptr);
+        filterTree.setProperty ("fil1_type", FilterType::lowPass24, nullptr);
         filter.attach (parameters, filterTree, "1");
         filter.setModulationBuffers (&frequencyModulation, &resonanceModulation);
         filter.prepare (sampleRate);
@@ -66,14 +68,14 @@ TEST (VAMultiModeFilter, SteadyStateGains)
 {
     struct Case { int type; float cutoff; float resonance; float signalHz; double expected; double tolerance; };
     const Case cases[] {
-        { 10, 1000.0f, 0.0f, 1000.0f, 0.25, 0.0025 },
-        { 10, 1000.0f, 0.5f, 1000.0f, 0.5, 0.005 },
-        { 10, 1000.0f, 0.0f, 0.0f, 1.0, 1.0e-4 },
-        { 10, 1000.0f, 0.5f, 0.0f, 1.0 / 3.0, 1.0e-4 },
-        { 90, 1000.0f, 0.0f, 0.0f, 0.0, 1.0e-4 },
-        { 90, 1000.0f, 0.0f, 1000.0f, 0.25, 0.0025 },
+        { FilterType::lowPass24, 1000.0f, 0.0f, 1000.0f, 0.25, 0.0025 },
+        { FilterType::lowPass24, 1000.0f, 0.5f, 1000.0f, 0.5, 0.005 },
+        { FilterType::lowPass24, 1000.0f, 0.0f, 0.0f, 1.0, 1.0e-4 },
+        { FilterType::lowPass24, 1000.0f, 0.5f, 0.0f, 1.0 / 3.0, 1.0e-4 },
+        { FilterType::highPass24, 1000.0f, 0.0f, 0.0f, 0.0, 1.0e-4 },
+        { FilterType::highPass24, 1000.0f, 0.0f, 1000.0f, 0.25, 0.0025 },
         // a high pass at the bottom of the range leaves the audio band alone
-        { 90, 20.0f, 0.0f, 1000.0f, 1.0, 0.001 },
+        { FilterType::highPass24, 20.0f, 0.0f, 1000.0f, 1.0, 0.001 },
     };
 
     for (const auto& c : cases)
@@ -114,10 +116,10 @@ TEST (VAMultiModeFilter, OtherTypeCodesSoundLikeTheLowPass)
         return buffer;
     };
 
-    const auto lowPass = run (10);
-    for (int type : { 20, 110, 150, 180, 0 })
+    const auto lowPass = run (FilterType::lowPass24);
+    for (int type : { FilterType::lowPass18, FilterType::highPass12, FilterType::allPass4, FilterType::allPass1, 0 })
         EXPECT_TRUE (bitIdentical (run (type), lowPass)) << "type " << type;
-    EXPECT_FALSE (bitIdentical (run (90), lowPass));
+    EXPECT_FALSE (bitIdentical (run (FilterType::highPass24), lowPass));
 }
 
 // At 44.1 kHz the ramp is 441 samples, advanced 32 samples per control
@@ -262,7 +264,7 @@ TEST (VAMultiModeFilter, StableAtEverySampleRate)
     for (float rate : { 22050.0f, 32000.0f, 44100.0f, 48000.0f, 96000.0f })
         for (float cutoff : { 20.0f, 20000.0f })
             for (float resonance : { 0.0f, 1.0f })
-                for (int type : { 10, 90 })
+                for (int type : { FilterType::lowPass24, FilterType::highPass24 })
                 {
                     LadderFixture f (rate);
                     f.setType (type);

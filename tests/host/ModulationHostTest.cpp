@@ -1,4 +1,6 @@
 #include "HostFixture.h"
+#include "engine/EngineCodes.h"
+#include "engine/ModulationCodes.h"
 #include <nlohmann/json.hpp>
 #include <cmath>
 
@@ -26,11 +28,11 @@ TEST_F (HostedPluginTest, RestoredCurveAssignmentMovesFilterCutoff)
         doc["audio_params"]["fil1_freq"] = 200.0;
         doc["audio_params"]["fil2_enabled"] = 0.0;
         doc["audio_params"]["mseg1_rate"] = rateHz;
-        doc["non_audio"]["misc"]["mseg1_run"] = 20.0;
-        doc["non_audio"]["misc"]["mseg1_timemode"] = 10.0;
+        doc["non_audio"]["misc"]["mseg1_run"] = (double) brlg::RunMode::freeRunning;
+        doc["non_audio"]["misc"]["mseg1_timemode"] = (double) brlg::TimeMode::hertz;
         doc["modulation"] = json::array();
         if (c.amount != 0.0f)
-            doc["modulation"].push_back ({ { "amount", c.amount }, { "dst", 2100 }, { "src", 100 } });
+            doc["modulation"].push_back ({ { "amount", c.amount }, { "dst", brlg::ModDest::filter1Freq }, { "src", brlg::ModSource::curve1 } });
         setChunkBytes (*plugin, json::to_bson (doc));
         EXPECT_EQ (chunkOf (*plugin)["modulation"], doc["modulation"]);
 

@@ -1,4 +1,6 @@
 #include "HostFixture.h"
+#include "engine/EngineCodes.h"
+#include "engine/ModulationCodes.h"
 #include "TopLevelWindows.h"
 #include <nlohmann/json.hpp>
 #include <cmath>
@@ -46,14 +48,15 @@ protected:
         doc["audio_params"]["fil1_freq"] = 1234.5;
         doc["audio_params"]["mseg2_rate"] = 3.25;
         doc["audio_params"]["mseg3_smooth"] = 40.0;
-        doc["non_audio"]["misc"]["routing"] = 1.0;
-        doc["non_audio"]["misc"]["mseg3_run"] = 50.0;
-        doc["non_audio"]["filter"]["fil2_type"] = 230.0;
+        doc["non_audio"]["misc"]["routing"] = (double) brlg::RoutingMode::parallel;
+        doc["non_audio"]["misc"]["mseg3_run"] = (double) brlg::RunMode::keyGate;
+        doc["non_audio"]["filter"]["fil2_type"] = (double) brlg::FilterType::combMinus;
         doc["non_audio"]["string"]["preset_name"] = "Round Trip";
         doc["non_audio"]["string"]["preset_comment"] = "with curves";
         doc["mseg_data"][1] = json::parse (R"({"curves":[{"curve":0.5},{"curve":-0.25}],"phase_left":0.25,"phase_right":0.75,
                                                "points":[{"x":0.0,"y":1.0},{"x":0.5,"y":0.0},{"x":1.0,"y":1.0}]})");
-        doc["modulation"] = json::parse (R"([{"amount":0.5,"dst":2100,"src":200},{"amount":-0.25,"dst":2900,"src":500}])");
+        doc["modulation"] = { { { "amount", 0.5 }, { "dst", brlg::ModDest::filter1Freq }, { "src", brlg::ModSource::curve2 } },
+                              { { "amount", -0.25 }, { "dst", brlg::ModDest::filter1Pan }, { "src", brlg::ModSource::stereo } } };
         return doc;
     }
 };

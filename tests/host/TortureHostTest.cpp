@@ -1,4 +1,7 @@
 #include "HostFixture.h"
+#include "engine/EngineCodes.h"
+#include "engine/ModulationCodes.h"
+#include "engine/ParameterIds.h"
 #include <atomic>
 #include <thread>
 
@@ -21,26 +24,35 @@ struct Instance
 json withModulation (json doc, juce::Random& random)
 {
     json list = json::array();
-    const int sources[] = { 100, 200, 300, 400, 500 };
+    using namespace brlg;
+    const int sources[] = { ModSource::curve1, ModSource::curve2, ModSource::curve3, ModSource::curve4, ModSource::stereo };
     // resonance and volume are left out: pushed by modulation they may get as
     // loud as the user asks, which is no fault
-    const int destinations[] = { 1000, 2100, 2200, 2500, 2600, 2900, 3000, 3010, 3020,
-                                 3400, 3600, 3700, 3900, 4000, 4200, 4300, 4500 };
+    const int destinations[] = { ModDest::dryWet, ModDest::filter1Freq, ModDest::filter2Freq, ModDest::filter1Drive,
+                                 ModDest::filter2Drive, ModDest::filter1Pan, ModDest::filter2Pan, ModDest::filter1Formant,
+                                 ModDest::filter2Formant, ModDest::curve1Rate, ModDest::curve1Scale, ModDest::curve2Rate,
+                                 ModDest::curve2Scale, ModDest::curve3Rate, ModDest::curve3Scale, ModDest::curve4Rate,
+                                 ModDest::curve4Scale };
     for (int i = 0; i < 12; ++i)
         list.push_back ({ { "src", sources[random.nextInt (5)] },
                           { "dst", destinations[random.nextInt ((int) std::size (destinations))] },
                           { "amount", (double) (random.nextFloat() - 0.5f) } });
     doc["modulation"] = list;
     auto& misc = doc["non_audio"]["misc"];
+    const int runModes[] = { RunMode::syncToTrack, RunMode::freeRunning, RunMode::keyTrig,
+                             RunMode::keyTrigLegato, RunMode::keyGate, RunMode::keyOneShot };
+    const int timeModes[] = { TimeMode::hertz, TimeMode::beat, TimeMode::beatTwoThirds, TimeMode::triplet };
+    const int polarities[] = { Polarity::bipolar, Polarity::unipolar };
+    const int routings[] = { RoutingMode::parallel, RoutingMode::serial };
     for (int n = 1; n <= 4; ++n)
     {
-        const auto key = "mseg" + std::to_string (n);
-        misc[key + "_run"] = (double) (10 * (1 + random.nextInt (6)));
-        misc[key + "_timemode"] = (double) (10 * (1 + random.nextInt (4)));
-        misc[key + "_bi"] = (double) (1 + random.nextInt (2));
+        misc[ids::curve (n, "_run").toStdString()] = (double) runModes[random.nextInt (6)];
+        misc[ids::curve (n, "_timemode").toStdString()] = (double) timeModes[random.nextInt (4)];
+        misc[ids::curve (n, "_bi").toStdString()] = (double) polarities[random.nextInt (2)];
     }
-    misc["routing"] = (double) (1 + random.nextInt (2));
-    const int types[] = { 10, 90, 110, 200, 220, 230 };
+    misc["routing"] = (double) routings[random.nextInt (2)];
+    const int types[] = { FilterType::lowPass24, FilterType::highPass24, FilterType::highPass12,
+                          FilterType::formant, FilterType::combPlus, FilterType::combMinus };
     doc["non_audio"]["filter"]["fil1_type"] = (double) types[random.nextInt (6)];
     doc["non_audio"]["filter"]["fil2_type"] = (double) types[random.nextInt (6)];
     return doc;

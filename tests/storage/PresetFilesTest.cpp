@@ -1,4 +1,5 @@
 #include "TempAppDataFolder.h"
+#include "engine/EngineCodes.h"
 #include "engine/QuillmarrowAudioProcessor.h"
 #include "storage/MainConfig.h"
 #include "storage/PresetDatabase.h"
@@ -150,16 +151,16 @@ TEST_F (PresetFilesTest, LoadingASavedPresetRestoresItsSound)
 {
     auto* freq = processor.parameters.getParameter ("fil1_freq");
     freq->setValueNotifyingHost (0.25f);
-    processor.filterTree.setProperty ("fil2_type", 220, nullptr);
+    processor.filterTree.setProperty ("fil2_type", FilterType::combPlus, nullptr);
     ASSERT_TRUE (save ({ "Comb Thing", "Me", "", "FX" }));
 
     freq->setValueNotifyingHost (0.9f);
-    processor.filterTree.setProperty ("fil2_type", 90, nullptr);
+    processor.filterTree.setProperty ("fil2_type", FilterType::highPass24, nullptr);
     processor.setPresetInfo ("Other", "Else", "", "-");
 
     processor.loadPresetFile (presets().getChildFile ("Comb Thing.json").getFullPathName());
     EXPECT_NEAR (freq->getValue(), 0.25f, 1e-6f);
-    EXPECT_EQ ((int) processor.filterTree["fil2_type"], 220);
+    EXPECT_EQ ((int) processor.filterTree["fil2_type"], FilterType::combPlus);
     EXPECT_EQ (processor.stringTree["preset_name"].toString(), "Comb Thing");
 }
 

@@ -1,3 +1,5 @@
+#include "engine/BrushMode.h"
+#include "engine/EngineCodes.h"
 #include "storage/Resources.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +28,8 @@ nlohmann::json expectedInitPatch()
     params["fil1_freq"] = 20000.0;
     params["fil2_freq"] = 20.0;
 
-    nlohmann::json misc = { { "mseg_selected", 1.0 }, { "routing", 2.0 } };
+    using namespace brlg;
+    nlohmann::json misc = { { "mseg_selected", 1.0 }, { "routing", (double) RoutingMode::serial } };
     for (int n = 1; n <= 4; ++n)
     {
         const auto curve = "mseg" + std::to_string (n) + "_";
@@ -38,10 +41,10 @@ nlohmann::json expectedInitPatch()
         params[curve + "rate"] = 0.9999995827674866;
         params[curve + "scale"] = 1.0;
         params[curve + "smooth"] = 0.0;
-        misc[curve + "bi"] = 2.0;
-        misc[curve + "brush"] = 10.0;
-        misc[curve + "run"] = 10.0;
-        misc[curve + "timemode"] = 20.0;
+        misc[curve + "bi"] = (double) Polarity::unipolar;
+        misc[curve + "brush"] = (double) BrushMode::free;
+        misc[curve + "run"] = (double) RunMode::syncToTrack;
+        misc[curve + "timemode"] = (double) TimeMode::beat;
     }
 
     const nlohmann::json rising = {
@@ -57,7 +60,7 @@ nlohmann::json expectedInitPatch()
         { "modulation", nlohmann::json::array() },
         { "mseg_data", { rising, rising, rising, rising } },
         { "non_audio",
-          { { "filter", { { "fil1_type", 10.0 }, { "fil2_type", 90.0 } } },
+          { { "filter", { { "fil1_type", (double) FilterType::lowPass24 }, { "fil2_type", (double) FilterType::highPass24 } } },
             { "misc", misc },
             { "string",
               { { "preset_author", "TheBrasslodge" },

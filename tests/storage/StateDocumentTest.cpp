@@ -1,3 +1,5 @@
+#include "engine/EngineCodes.h"
+#include "engine/ModulationCodes.h"
 #include "engine/QuillmarrowAudioProcessor.h"
 #include "support/FakeDialogs.h"
 #include "support/TestSignals.h"
@@ -19,6 +21,7 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 }
 
 using brlg::QuillmarrowAudioProcessor;
+using namespace brlg;
 using json = nlohmann::json;
 
 namespace
@@ -66,10 +69,10 @@ protected:
         setPlain (p, "fil2_res", 0.7f);
         setPlain (p, "mseg3_beat", 12.0f);
         setPlain (p, "mseg4_rand", 1.0f);
-        p.miscTree.setProperty ("routing", 1, nullptr);
-        p.miscTree.setProperty ("mseg2_run", 30, nullptr);
+        p.miscTree.setProperty ("routing", RoutingMode::parallel, nullptr);
+        p.miscTree.setProperty ("mseg2_run", RunMode::keyTrig, nullptr);
         p.stringTree.setProperty ("preset_name", juce::String (juce::CharPointer_UTF8 ("Gl\xc3\xa4nzend")), nullptr);
-        p.filterTree.setProperty ("fil1_type", 220, nullptr);
+        p.filterTree.setProperty ("fil1_type", FilterType::combPlus, nullptr);
         for (size_t i = 0; i < 4; ++i)
         {
             auto& model = p.curveModels[i];
@@ -78,8 +81,8 @@ protected:
             model.setPhase (0, 0.125f * (float) i);
             model.setPhase (1, 0.75f);
         }
-        p.modulationManager.addModulation (100, 2100, 0.5f);
-        p.modulationManager.addModulation (500, 2900, -0.3f);
+        p.modulationManager.addModulation (ModSource::curve1, ModDest::filter1Freq, 0.5f);
+        p.modulationManager.addModulation (ModSource::stereo, ModDest::filter1Pan, -0.3f);
     }
 
     FakeDialogs dialogs;
@@ -171,11 +174,11 @@ TEST_F (StateDocumentTest, WriteThenReadRestoresTheWholeState)
     reread["audio_params"].erase ("220.0");
 
     EXPECT_EQ (reread, withoutDate (written));
-    EXPECT_EQ (b.getRouting(), 1);
-    EXPECT_EQ (b.getFilterType (0), 220);
+    EXPECT_EQ (b.getRouting(), RoutingMode::parallel);
+    EXPECT_EQ (b.getFilterType (0), FilterType::combPlus);
     EXPECT_EQ (b.stringTree["preset_name"].toString(), juce::String (juce::CharPointer_UTF8 ("Gl\xc3\xa4nzend")));
     EXPECT_FLOAT_EQ (b.curveModels[2].getPhase (0), 0.25f);
-    EXPECT_FLOAT_EQ (b.modulationManager.getAmount (500, 2900), -0.3f);
+    EXPECT_FLOAT_EQ (b.modulationManager.getAmount (ModSource::stereo, ModDest::filter1Pan), -0.3f);
     EXPECT_TRUE (b.curveEngines[0].isActive());
     EXPECT_TRUE (dialogs.taken().empty());
 
@@ -222,7 +225,7 @@ TEST_F (StateDocumentTest, ValuesAreSnappedIntoRangeAndUnknownEntriesSkipped)
     doc["audio_params"]["no_such_param"] = "ignored";
     doc["audio_params"].erase ("fil2_res");
     doc["non_audio"]["misc"]["no_such_property"] = "ignored";
-    doc["non_audio"]["filter"]["fil1_type"] = 90.0;
+    doc["non_audio"]["filter"]["fil1_type"] = (double) FilterType::highPass24;
     doc["non_audio"].erase ("string");
     doc["unknown_top_level"] = { 1, 2, 3 };
 
@@ -234,8 +237,8 @@ TEST_F (StateDocumentTest, ValuesAreSnappedIntoRangeAndUnknownEntriesSkipped)
     EXPECT_EQ (plain (p, "fil2_res"), fil2ResBefore);
     EXPECT_FALSE (p.miscTree.hasProperty ("no_such_property"));
     EXPECT_TRUE (p.filterTree["fil1_type"].isDouble());
-    EXPECT_EQ ((double) p.filterTree["fil1_type"], 90.0);
-    EXPECT_EQ (p.getFilterType (0), 90);
+    EXPECT_EQ ((double) p.filterTree["fil1_type"], (double) FilterType::highPass24);
+    EXPECT_EQ (p.getFilterType (0), FilterType::highPass24);
     EXPECT_EQ (p.stringTree["preset_name"].toString(), "INIT PATCH");
 }
 
@@ -327,7 +330,7 @@ TEST_F (StateDocumentTest, DamagedDocumentsChangeNothing)
         { "modulation an object", [] (json& d) { d["modulation"] = json::object(); } },
         { "modulation without src", [] (json& d) { d["modulation"] = json::parse (R"([{"amount":0.5,"dst":2100}])"); } },
         { "modulation text amount", [] (json& d) { d["modulation"] = json::parse (R"([{"amount":"x","dst":2100,"src":100}])"); } },
-        { "modulation NaN amount", [nan] (json& d) { d["modulation"] = json::array ({ { { "amount", nan }, { "dst", 2100 }, { "src", 100 } } }); } },
+        { "modulation NaN amount", [nan] (json& d) { d["modulation"] = json::array ({ { { "amount", nan }, { "dst", ModDest::filter1Freq }, { "src", ModSource::curve1 } } }); } },
         { "far too deep", [] (json& d) {
               json deep = 1;
               for (int i = 0; i < 100; ++i)
@@ -346,7 +349,7 @@ TEST_F (StateDocumentTest, DamagedDocumentsChangeNothing)
         // every damaged document would also change these, were it applied
         doc["audio_params"]["dry_wet"] = 0.9;
         doc["non_audio"]["string"]["preset_name"] = "changed";
-        doc["modulation"].push_back ({ { "amount", 0.1 }, { "dst", 2200 }, { "src", 200 } });
+        doc["modulation"].push_back ({ { "amount", 0.1 }, { "dst", ModDest::filter2Freq }, { "src", ModSource::curve2 } });
         c.damage (doc);
 
         p.loadStateFromJson (doc);
@@ -483,7 +486,7 @@ TEST_F (StateDocumentTest, RestoreOffTheMessageThreadIsInForceWhenItReturns)
     json doc;
     p.stateToJson (doc);
     doc["audio_params"]["dry_wet"] = 0.375;
-    doc["non_audio"]["misc"]["routing"] = 1.0;
+    doc["non_audio"]["misc"]["routing"] = (double) RoutingMode::parallel;
     const auto chunk = json::to_bson (doc);
 
     LockWitness witness;
@@ -505,9 +508,9 @@ TEST_F (StateDocumentTest, RestoreOffTheMessageThreadIsInForceWhenItReturns)
     p.miscTree.removeListener (&witness);
 
     EXPECT_EQ (dryWet, 0.375f);
-    EXPECT_EQ (routing, 1);
+    EXPECT_EQ (routing, RoutingMode::parallel);
     EXPECT_EQ (saved["audio_params"]["dry_wet"], 0.375);
-    EXPECT_EQ (saved["non_audio"]["misc"]["routing"], 1.0);
+    EXPECT_EQ (saved["non_audio"]["misc"]["routing"], (double) RoutingMode::parallel);
     // the property listeners ran with the message thread held off
     EXPECT_GT (witness.changes.load(), 0);
     EXPECT_EQ (witness.unlocked.load(), 0);
