@@ -11,7 +11,8 @@
 
 namespace
 {
-// Boxes would need a screen; a question gets the cautious answer.
+// Boxes would need a screen; a question gets the cautious answer, a menu is
+// dismissed.
 struct SilentDialogs final : brlg::Dialogs
 {
     void showWarning (const juce::String&, const juce::String&, const juce::String&) override {}
@@ -20,6 +21,11 @@ struct SilentDialogs final : brlg::Dialogs
     {
         if (onAnswer)
             onAnswer (false);
+    }
+    void showMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&, std::function<void (int)> onResult) override
+    {
+        if (onResult)
+            onResult (0);
     }
 };
 
