@@ -1,4 +1,5 @@
 #include "FilterOutputStage.h"
+#include "ParameterIds.h"
 
 #include <cmath>
 
@@ -40,10 +41,10 @@ void driveSamples (float* x, int numSamples, float d) noexcept
 
 void FilterOutputStage::attach (juce::AudioProcessorValueTreeState& parameters, const juce::String& number)
 {
-    drive = parameters.getRawParameterValue ("fil" + number + "_drive");
-    volume = parameters.getRawParameterValue ("fil" + number + "_vol");
-    pan = parameters.getRawParameterValue ("fil" + number + "_pan");
-    enabled = parameters.getRawParameterValue ("fil" + number + "_enabled");
+    drive = parameters.getRawParameterValue (ids::filter (number, "_drive"));
+    volume = parameters.getRawParameterValue (ids::filter (number, "_vol"));
+    pan = parameters.getRawParameterValue (ids::filter (number, "_pan"));
+    enabled = parameters.getRawParameterValue (ids::filter (number, "_enabled"));
 }
 
 void FilterOutputStage::setModulationBuffers (juce::AudioBuffer<float>* driveBuffer, juce::AudioBuffer<float>* volumeBuffer,

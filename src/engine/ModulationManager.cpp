@@ -1,6 +1,7 @@
 #include "ModulationManager.h"
 #include "EngineCodes.h"
 #include "ModulationCodes.h"
+#include "ParameterIds.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <cmath>
 #include <limits>
@@ -85,7 +86,7 @@ int codeOf (const nlohmann::json& entry, const char* key)
 int curveOfPolarityKey (const juce::Identifier& property)
 {
     for (int n = 1; n <= 4; ++n)
-        if (property.toString() == "mseg" + juce::String (n) + "_bi")
+        if (property.toString() == ids::curve (n, "_bi"))
             return n;
     return 0;
 }
@@ -115,7 +116,7 @@ void ModulationManager::attachPolarityListener (juce::ValueTree& miscTree)
     // a tree that already carries polarities (a restored state) sets the flags now
     for (int n = 1; n <= 4; ++n)
     {
-        const juce::Identifier key ("mseg" + juce::String (n) + "_bi");
+        const juce::Identifier key (ids::curve (n, "_bi"));
         if (polarityTree.hasProperty (key))
             polarityChanged (polarityTree, key);
     }

@@ -1,4 +1,5 @@
 #include "VAMultiModeFilter.h"
+#include "ParameterIds.h"
 #include "CutoffModulation.h"
 
 #include <cmath>
@@ -45,10 +46,10 @@ double VAMultiModeFilter::tanApprox (double t) noexcept
 void VAMultiModeFilter::attach (juce::AudioProcessorValueTreeState& parameters, juce::ValueTree& filterTree,
                                 const juce::String& number)
 {
-    typeKey = juce::Identifier ("fil" + number + "_type");
-    frequency = parameters.getRawParameterValue ("fil" + number + "_freq");
-    resonance = parameters.getRawParameterValue ("fil" + number + "_res");
-    enabled = parameters.getRawParameterValue ("fil" + number + "_enabled");
+    typeKey = juce::Identifier (ids::filter (number, "_type"));
+    frequency = parameters.getRawParameterValue (ids::filter (number, "_freq"));
+    resonance = parameters.getRawParameterValue (ids::filter (number, "_res"));
+    enabled = parameters.getRawParameterValue (ids::filter (number, "_enabled"));
 
     if (listenedTree.isValid())
         listenedTree.removeListener (&typeListener);

@@ -1,5 +1,6 @@
 #include "engine/BrushMode.h"
 #include "engine/EngineCodes.h"
+#include "engine/ParameterIds.h"
 #include "storage/Resources.h"
 
 #include <gtest/gtest.h>
@@ -20,31 +21,31 @@ std::string resourceText (const char* name)
 nlohmann::json expectedInitPatch()
 {
     nlohmann::json params = { { "dry_wet", 1.0 }, { "enabled", 1.0 } };
-    for (const std::string slot : { "fil1_", "fil2_" })
-        for (const char* suffix : { "drive", "formant", "pan", "res", "vol" })
-            params[slot + suffix] = 0.0;
+    using namespace brlg;
+    for (int n = 1; n <= 2; ++n)
+        for (const char* suffix : { "_drive", "_formant", "_pan", "_res", "_vol" })
+            params[ids::filter (n, suffix).toStdString()] = 0.0;
     params["fil1_enabled"] = 1.0;
     params["fil2_enabled"] = 1.0;
     params["fil1_freq"] = 20000.0;
     params["fil2_freq"] = 20.0;
 
-    using namespace brlg;
     nlohmann::json misc = { { "mseg_selected", 1.0 }, { "routing", (double) RoutingMode::serial } };
     for (int n = 1; n <= 4; ++n)
     {
-        const auto curve = "mseg" + std::to_string (n) + "_";
-        params[curve + "beat"] = 7.0;
-        params[curve + "grid_x"] = 8.0;
-        params[curve + "grid_y"] = 4.0;
-        params[curve + "rand"] = 0.0;
+        const auto key = [n] (const char* suffix) { return ids::curve (n, suffix).toStdString(); };
+        params[key ("_beat")] = 7.0;
+        params[key ("_grid_x")] = 8.0;
+        params[key ("_grid_y")] = 4.0;
+        params[key ("_rand")] = 0.0;
         // the single-precision rate the parameter tree holds for 1 Hz
-        params[curve + "rate"] = 0.9999995827674866;
-        params[curve + "scale"] = 1.0;
-        params[curve + "smooth"] = 0.0;
-        misc[curve + "bi"] = (double) Polarity::unipolar;
-        misc[curve + "brush"] = (double) BrushMode::free;
-        misc[curve + "run"] = (double) RunMode::syncToTrack;
-        misc[curve + "timemode"] = (double) TimeMode::beat;
+        params[key ("_rate")] = 0.9999995827674866;
+        params[key ("_scale")] = 1.0;
+        params[key ("_smooth")] = 0.0;
+        misc[key ("_bi")] = (double) Polarity::unipolar;
+        misc[key ("_brush")] = (double) BrushMode::free;
+        misc[key ("_run")] = (double) RunMode::syncToTrack;
+        misc[key ("_timemode")] = (double) TimeMode::beat;
     }
 
     const nlohmann::json rising = {
