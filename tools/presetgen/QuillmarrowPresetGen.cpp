@@ -6,6 +6,7 @@
 //
 //   quillmarrow_presetgen <output folder>
 
+#include "engine/BrushMode.h"
 #include "engine/EngineCodes.h"
 #include "engine/ModulationCodes.h"
 #include "engine/ParameterIds.h"
@@ -222,7 +223,7 @@ std::vector<Preset> makePresets()
     namespace ft = FilterType;
     const int hz = TimeMode::hertz, dotted = TimeMode::beatTwoThirds;
     const int bipolar = Polarity::bipolar;
-    const int squareBrush = 30, pulseBrush = 40, sawBrush = 50;
+    const int squareBrush = BrushMode::square, pulseBrush = BrushMode::pulse, sawBrush = BrushMode::sawTooth;
 
     std::vector<Preset> presets;
 
@@ -566,15 +567,14 @@ void apply (QuillmarrowAudioProcessor& processor, const Preset& preset)
 
     for (const auto& setup : preset.curves)
     {
-        const auto prefix = "mseg" + juce::String (setup.number);
         processor.curveModels[setup.number - 1].fromJson (setup.curve.toJson());
 
         for (const auto& [suffix, value] : setup.params)
-            setParameter (processor, prefix + suffix, value);
+            setParameter (processor, ids::curve (setup.number, suffix), value);
 
         for (const auto& [suffix, code] : setup.settings)
         {
-            processor.miscTree.setProperty (juce::Identifier (prefix + suffix), code, nullptr);
+            processor.miscTree.setProperty (juce::Identifier (ids::curve (setup.number, suffix)), code, nullptr);
             if (juce::String (suffix) == "_brush")
                 processor.curveModels[setup.number - 1].setBrushMode (code);
         }
