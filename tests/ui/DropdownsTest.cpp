@@ -317,15 +317,15 @@ TEST (FilterTypeMenu, FamiliesIdsAndTextsAsTheFilterPanelShowsThem)
     };
     using namespace FilterType;
     const std::vector<Entry> expected = {
-        { "LOW PASS", 0, { { 10, "LOW PASS 24" }, { 20, "LOW PASS 18" }, { 30, "LOW PASS 12" }, { 40, "LOW PASS 6" } } },
-        { "BAND PASS", 0, { { 50, "BAND PASS 12" }, { 60, "BAND PASS 12/6" }, { 70, "BAND PASS 6/12" }, { 80, "BAND PASS 6" } } },
-        { "HIGH PASS", 0, { { 90, "HIGH PASS 24" }, { 100, "HIGH PASS 18" }, { 110, "HIGH PASS 12" }, { 120, "HIGH PASS 6" } } },
+        { "LOW PASS", 0, { { lowPass24, "LOW PASS 24" }, { lowPass18, "LOW PASS 18" }, { lowPass12, "LOW PASS 12" }, { lowPass6, "LOW PASS 6" } } },
+        { "BAND PASS", 0, { { bandPass12, "BAND PASS 12" }, { bandPass12_6, "BAND PASS 12/6" }, { bandPass6_12, "BAND PASS 6/12" }, { bandPass6, "BAND PASS 6" } } },
+        { "HIGH PASS", 0, { { highPass24, "HIGH PASS 24" }, { highPass18, "HIGH PASS 18" }, { highPass12, "HIGH PASS 12" }, { highPass6, "HIGH PASS 6" } } },
         { nullptr, 0, {} },
-        { "NOTCH", 0, { { 130, "NOTCH A" }, { 140, "NOTCH B" } } },
-        { "AllPass", 0, { { 150, "ALL PASS 4" }, { 160, "ALL PASS 3" }, { 170, "ALL PASS 2" }, { 180, "ALL PASS 1" } } },
+        { "NOTCH", 0, { { notchA, "NOTCH A" }, { notchB, "NOTCH B" } } },
+        { "AllPass", 0, { { allPass4, "ALL PASS 4" }, { allPass3, "ALL PASS 3" }, { allPass2, "ALL PASS 2" }, { allPass1, "ALL PASS 1" } } },
         { nullptr, 0, {} },
-        { "FORMANT", 200, {} },
-        { "COMB", 0, { { 220, "COMB +" }, { 230, "COMB -" } } },
+        { "FORMANT", formant, {} },
+        { "COMB", 0, { { combPlus, "COMB +" }, { combMinus, "COMB -" } } },
     };
 
     std::vector<int> allIds;
