@@ -22,7 +22,7 @@ protected:
 
     struct Picture
     {
-        std::vector<juce::uint8> rgba;
+        juce::Image image;
         GLenum error = GL_NO_ERROR;
 
         // pixel at device coordinates before the inlay (the playhead and dot
@@ -33,11 +33,10 @@ protected:
             const int py = juce::jlimit (0, H - 1, (int) ((y * (1.0f - 2.0f * 0.02441f) + 1.0f) * 0.5f * H));
             return pixel (px, py);
         }
-        // pixel in the picture's own coordinates, origin bottom left
+        // pixel in GL's own coordinates, origin bottom left
         juce::Colour pixel (int px, int py) const
         {
-            const auto* p = &rgba[(size_t) (py * W + px) * 4];
-            return juce::Colour (p[0], p[1], p[2], p[3]);
+            return image.isValid() ? image.getPixelAt (px, H - 1 - py) : juce::Colour();
         }
     };
 
@@ -49,26 +48,16 @@ protected:
         const bool ran = surface.run ([&] (juce::OpenGLContext& context)
         {
             juce::OpenGLHelpers::resetErrorState();
-            juce::OpenGLFrameBuffer target;
-            ASSERT_TRUE (target.initialise (context, W, H));
-            target.makeCurrentRenderingTarget();
-            glViewport (0, 0, W, H);
-            juce::OpenGLHelpers::clear (juce::Colours::black);
-            glEnable (GL_BLEND);
-            glBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
-            draw (context);
-
-            picture.rgba.resize ((size_t) W * H * 4);
-            glPixelStorei (GL_PACK_ALIGNMENT, 1);
-            glReadPixels (0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
+            picture.image = GLTestSurface::drawOffscreen (context, W, H, [&]
+            {
+                glEnable (GL_BLEND);
+                glBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                draw (context);
+            });
             picture.error = glGetError();
-            target.releaseAsRenderingTarget();
             glUseProgram (0);
         });
         EXPECT_TRUE (ran) << "the render thread never ran the job";
-        if (! ran)
-            picture.rgba.assign ((size_t) W * H * 4, 0);
         return picture;
     }
 

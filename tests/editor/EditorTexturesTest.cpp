@@ -56,39 +56,23 @@ protected:
         Result result;
         EXPECT_TRUE (surface.run ([&] (juce::OpenGLContext& context)
         {
-            const int w = 144 * step, h = 96 * step;
             juce::OpenGLHelpers::resetErrorState();
-            juce::OpenGLFrameBuffer target;
-            ASSERT_TRUE (target.initialise (context, w, h));
-            target.makeCurrentRenderingTarget();
-            glViewport (0, 0, w, h);
-            juce::OpenGLHelpers::clear (juce::Colours::black);
-
             EditorTextures textures;
-            rebuild (textures);
-            textures.copyBackground (context);
-            textures.bindCurveTexture();
-            textures.unbindCurveTexture();
+            result.frame = GLTestSurface::drawOffscreen (context, 144 * step, 96 * step, [&]
+            {
+                rebuild (textures);
+                textures.copyBackground (context);
+                textures.bindCurveTexture();
+                textures.unbindCurveTexture();
+            });
 
             result.background = textures.hasBackground();
             result.curve = textures.hasCurveTexture();
             result.curveSize = textures.getCurveTextureSize();
             result.backgroundSize = textures.getBackgroundSize();
 
-            std::vector<juce::uint8> rgba ((size_t) w * h * 4);
-            glPixelStorei (GL_PACK_ALIGNMENT, 1);
-            glReadPixels (0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-            result.frame = juce::Image (juce::Image::RGB, w, h, false);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                {
-                    const auto* p = &rgba[(size_t) ((h - 1 - y) * w + x) * 4]; // bottom-up to top-down
-                    result.frame.setPixelAt (x, y, juce::Colour (p[0], p[1], p[2]));
-                }
-
             textures.release();
             result.error = glGetError();
-            target.releaseAsRenderingTarget();
         }));
         return result;
     }

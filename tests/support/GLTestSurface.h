@@ -50,6 +50,36 @@ public:
         return finished;
     }
 
+    // On the render thread: draws into a cleared, opaque black offscreen
+    // picture of w x h pixels (viewport set, origin bottom left as GL counts)
+    // and returns it the right way up. GL errors are left for the caller.
+    static juce::Image drawOffscreen (juce::OpenGLContext& context, int w, int h, const std::function<void()>& draw)
+    {
+        using namespace juce::gl;
+        juce::OpenGLFrameBuffer target;
+        if (! target.initialise (context, w, h))
+            return {};
+        target.makeCurrentRenderingTarget();
+        glViewport (0, 0, w, h);
+        juce::OpenGLHelpers::clear (juce::Colours::black);
+
+        draw();
+
+        std::vector<juce::uint8> rgba ((size_t) w * (size_t) h * 4);
+        glPixelStorei (GL_PACK_ALIGNMENT, 1);
+        glReadPixels (0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        target.releaseAsRenderingTarget();
+
+        juce::Image picture (juce::Image::ARGB, w, h, false);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                const auto* p = &rgba[((size_t) (h - 1 - y) * (size_t) w + (size_t) x) * 4];
+                picture.setPixelAt (x, y, juce::Colour (p[0], p[1], p[2], p[3]));
+            }
+        return picture;
+    }
+
     // Runs on the render thread while the context closes (detach or destruction).
     Job onClosing;
 
