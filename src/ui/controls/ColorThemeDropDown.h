@@ -28,6 +28,7 @@ public:
 
     void setTextHeightFactor (float factor);
     void setDimmed (bool shouldDim);
+    bool isDimmed() const { return dimmed; }
 
     void updateColours() override;
 
