@@ -1,17 +1,21 @@
 #pragma once
 
 #include "CurtainComponent.h"
+#include "ui/controls/ImgButton.h"
+#include "ui/controls/Knob.h"
+#include "ui/controls/TextLabel.h"
+
 #include <functional>
+#include <memory>
 
 namespace brlg
 {
 
 // The global section: the dry/wet knob ("MIX") and the global power switch.
-// While the power is off its own curtain dims the knob and the editor's
-// power-off curtain dims everything else; the switch stays reachable.
-// Stand-in: framework slider and toggle button bound to "dry_wet" and
-// "enabled"; the real knob, label and image button come later.
-// Message thread only.
+// While the power is off its own curtain dims the knob and its caption and
+// the editor's power-off curtain dims everything else; the switch stays
+// reachable in front of both. In modulation-edit mode the section's curtain
+// covers all of it. Message thread only.
 class GlobalComponent : public CurtainComponent
 {
 public:
@@ -19,7 +23,7 @@ public:
     ~GlobalComponent() override;
 
     // called after every change of the power button's state, by a click as by
-    // the host or a preset (through the attachment)
+    // the host or a preset (through the attachment); the editor installs it
     std::function<void (bool)> onPowerChanged;
 
     void paint (juce::Graphics&) override {}
@@ -30,9 +34,16 @@ public:
     void setPowerOffCurtainVisible (bool visible) { powerOffCurtain.setVisible (visible); }
     bool isPowerOffCurtainVisible() const { return powerOffCurtain.isVisible(); }
 
+    // the controls, for the editor's tests
+    Knob& getMixKnob() { return mixKnob; }
+    TextLabel& getMixLabel() { return mixLabel; }
+    ImgButton& getPowerButton() { return powerButton; }
+    Curtain& getPowerOffCurtain() { return powerOffCurtain; }
+
 private:
-    juce::Slider mixKnob { juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox };
-    juce::ToggleButton powerButton;
+    Knob mixKnob;
+    TextLabel mixLabel { "MIX" };
+    ImgButton powerButton;
     Curtain powerOffCurtain;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> mixAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> powerAttachment;
