@@ -40,6 +40,14 @@ constexpr float trailAlpha = 0.13f;
 // 0.35 device units of trail per hertz, so faster curves smear further, up to 0.6
 constexpr float trailPerHertz = 0.35f, longestTrail = 0.6f;
 
+// Half the width of a thin vertical line: as given, or half a pixel when
+// that is wider. One pixel of the curve area spans 2 / (0.98 x width) device
+// units before the inlay narrows them to the curve area.
+float atLeastHalfAPixel (float halfWidth, float viewportWidth)
+{
+    return viewportWidth > 0.0f ? std::max (halfWidth, 1.0f / (0.98f * viewportWidth)) : halfWidth;
+}
+
 float usableAspect (float aspect)
 {
     return std::isfinite (aspect) && aspect > 0.0f ? aspect : 1.0f;
@@ -325,17 +333,19 @@ ColouredGeometry cellHighlight (int cell, int columns, juce::Colour gridColour)
     return geometry::verticalBand (x0, x1, c, c);
 }
 
-ColouredGeometry markerLine (float devicePhase, juce::Colour colour)
+ColouredGeometry markerLine (float devicePhase, juce::Colour colour, float viewportWidth)
 {
     const auto c = VertexColour::from (colour);
-    return geometry::verticalBand (devicePhase + markerHalfWidth, devicePhase - markerHalfWidth, c, c);
+    const float w = atLeastHalfAPixel (markerHalfWidth, viewportWidth);
+    return geometry::verticalBand (devicePhase + w, devicePhase - w, c, c);
 }
 
-MeshParts<ColouredVertex> playhead (juce::Colour colour)
+MeshParts<ColouredVertex> playhead (juce::Colour colour, float viewportWidth)
 {
     const auto c = VertexColour::from (colour);
+    const float w = atLeastHalfAPixel (playheadHalfWidth, viewportWidth);
     MeshParts<ColouredVertex> parts;
-    parts.add (geometry::verticalBand (playheadHalfWidth, -playheadHalfWidth, c, c));
+    parts.add (geometry::verticalBand (w, -w, c, c));
     parts.add (geometry::verticalBand (0.0f, -1.0f, c.withAlpha (trailAlpha), c.withAlpha (0.0f)));
     return parts;
 }

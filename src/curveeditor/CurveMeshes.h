@@ -92,11 +92,14 @@ SoftPointMeshes buildSoftPointMeshes (const CurveScene& scene);
 MeshParts<FakeAAVertex> grid (int columns, int rows, float aspect, juce::Colour colour);
 // The column under the mouse in the brush modes; cell -1 spans nothing.
 ColouredGeometry cellHighlight (int cell, int columns, juce::Colour gridColour);
-// A thin vertical line at a start phase given in device coordinates.
-ColouredGeometry markerLine (float devicePhase, juce::Colour colour);
-// A playhead at x = 0: its line, then its trail reaching to x = -1, which the
-// playhead program pulls in to -speed.
-MeshParts<ColouredVertex> playhead (juce::Colour colour);
+// The thin vertical lines take the viewport's width in device pixels: they
+// are never narrower than one pixel, so that at small sizes they cannot fall
+// between the pixel centres and vanish as they move.
+// A vertical line 0.003 wide at a start phase given in device coordinates.
+ColouredGeometry markerLine (float devicePhase, juce::Colour colour, float viewportWidth);
+// A playhead at x = 0: its line 0.002 wide, then its trail reaching to
+// x = -1, which the playhead program pulls in to -speed.
+MeshParts<ColouredVertex> playhead (juce::Colour colour, float viewportWidth);
 // A disc of radius 0.01 around the origin, which the dot program moves onto the curve.
 ColouredGeometry playheadDot (float aspect, juce::Colour colour);
 // The trail's length for a curve running at rateHz: 0.35 per hertz, at most 0.6.

@@ -275,12 +275,15 @@ void MSEGGLEditor::rebuildMeshes (float renderingScale)
     upload (*cellHighlightMesh, curvemesh::cellHighlight (getHoveredCell(), builtGridX, grid));
     gridMesh->setParts (curvemesh::grid (builtGridX, builtGridY, meshAspect, grid));
 
+    const float pixelsWide = (float) area.getWidth() * renderingScale;
     const int marker = getHoveredMarker();
-    upload (*leftMarkerLineMesh, curvemesh::markerLine (displayPhases[0], marker == 0 ? highlight : leftIndicator));
-    upload (*rightMarkerLineMesh, curvemesh::markerLine (displayPhases[1], marker == 1 ? highlight : rightIndicator));
+    upload (*leftMarkerLineMesh,
+            curvemesh::markerLine (displayPhases[0], marker == 0 ? highlight : leftIndicator, pixelsWide));
+    upload (*rightMarkerLineMesh,
+            curvemesh::markerLine (displayPhases[1], marker == 1 ? highlight : rightIndicator, pixelsWide));
 
-    leftPlayheadMesh->setParts (curvemesh::playhead (leftIndicator));
-    rightPlayheadMesh->setParts (curvemesh::playhead (rightIndicator));
+    leftPlayheadMesh->setParts (curvemesh::playhead (leftIndicator, pixelsWide));
+    rightPlayheadMesh->setParts (curvemesh::playhead (rightIndicator, pixelsWide));
     upload (*leftPlayheadDotMesh, curvemesh::playheadDot (meshAspect, leftIndicator));
     upload (*rightPlayheadDotMesh, curvemesh::playheadDot (meshAspect, rightIndicator));
 

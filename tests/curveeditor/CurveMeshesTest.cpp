@@ -362,11 +362,32 @@ TEST (CurveMeshes, PlayheadTrailLengthFollowsTheRate)
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ (playheadSpeed (c.rate), c.speed) << c.rate;
 
-    const auto parts = playhead (juce::Colours::teal);
+    const auto parts = playhead (juce::Colours::teal, 1200.0f);
     ASSERT_EQ (parts.size(), 2u);
     EXPECT_EQ (parts.vertexLists[0][0].x, 0.001f);
     EXPECT_FLOAT_EQ (parts.vertexLists[1][0].alpha, 0.13f);
     EXPECT_EQ (parts.vertexLists[1][2].x, -1.0f);
     EXPECT_EQ (parts.vertexLists[1][2].alpha, 0.0f);
+}
+
+// The playhead and phase lines are 0.002 and 0.003 wide, but never narrower
+// than a pixel: at 100 % a thinner line would drop out between the pixel
+// centres at some phases and blink as it moves.
+TEST (CurveMeshes, ThinLinesKeepAtLeastOnePixel)
+{
+    const struct { float pixels, playheadHalf, markerHalf; } cases[] = {
+        { 1200.0f, 0.001f, 0.0015f },         // wide enough as they are
+        // half a pixel of the curve area, 98 % of the width: at 100 % both grow,
+        { 473.0f, 1.0f / (0.98f * 473.0f), 1.0f / (0.98f * 473.0f) },
+        // at 200 % only the playhead
+        { 946.0f, 1.0f / (0.98f * 946.0f), 0.0015f },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_FLOAT_EQ (playhead (juce::Colours::teal, c.pixels).vertexLists[0][0].x, c.playheadHalf) << c.pixels;
+        const auto line = markerLine (0.5f, juce::Colours::teal, c.pixels);
+        EXPECT_NEAR (line.vertices[0].x - 0.5f, c.markerHalf, 1e-7f) << c.pixels;
+        EXPECT_NEAR (0.5f - line.vertices[2].x, c.markerHalf, 1e-7f) << c.pixels;
+    }
 }
 } // namespace
