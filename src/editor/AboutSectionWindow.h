@@ -6,27 +6,21 @@
 namespace brlg
 {
 
-// The about box's own desktop window, opened from the main menu; the editor
-// owns at most one and destroys it on its close button.
-// Stand-in: an empty window with the close action; its content comes later.
+// The about box's own desktop window, opened from the main menu: black,
+// with a close button only, not resizable, not modal. The editor owns at
+// most one and destroys it on its close button or when the editor goes.
 // Message thread only.
 class AboutSectionWindow : public juce::DocumentWindow
 {
 public:
-    AboutSectionWindow()
-        : juce::DocumentWindow ("About Quillmarrow", juce::Colours::black, juce::DocumentWindow::closeButton, true)
-    {
-        setResizable (false, false);
-    }
+    // on the desktop, hidden until the opener has sized and placed it
+    explicit AboutSectionWindow (const juce::String& title);
+    ~AboutSectionWindow() override;
 
     // called by the close button; the opener sets it
     std::function<void()> onClose;
 
-    void closeButtonPressed() override
-    {
-        if (onClose)
-            onClose();
-    }
+    void closeButtonPressed() override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutSectionWindow)

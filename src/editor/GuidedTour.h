@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/TextButton.h"
 #include "ui/theme/ColorThemeComponent.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -8,30 +9,48 @@ namespace brlg
 
 class QuillmarrowEditor;
 
-// The guided tour: six slides over the whole editor with next, skip and
-// finish buttons. It shows at the first opening (until the tour is taken)
-// and from the main menu.
-// Stand-in: a dark cover with one button that finishes the tour; the slides
-// come later. Message thread only.
+// The guided tour: six full-editor slides that explain the interface, laid
+// over the whole editor, with NEXT and SKIP TUTORIAL (FINISH TUTORIAL on the
+// last slide) where the top bar's strip lies. The editor shows it until the
+// user has once skipped or finished it, and the main menu shows it again from
+// the first slide. There is no way back to an earlier slide. Message thread
+// only.
 class GuidedTour : public juce::Component, public ColorThemeComponent
 {
 public:
     explicit GuidedTour (QuillmarrowEditor* editor);
-    ~GuidedTour() override = default;
+    ~GuidedTour() override;
 
     void paint (juce::Graphics&) override;
     void resized() override;
     void updateColours() override;
 
-    // back to the first slide
-    void reset() {}
-    // marks the tour as taken and hides it
+    // back to the first slide with NEXT and SKIP TUTORIAL
+    void reset();
+    // one slide on; past the last one the tour finishes
+    void nextStep();
+    // hides the tour (back on the first slide) and marks it as taken; the
+    // settings are written only when that changes them
     void finish();
+    // the picture of the current step; a step outside the six keeps the old one
+    void loadSlideImage();
+
+    static constexpr int slideCount = 6;
+    int getStep() const { return step; }
+    const juce::Image& getSlide() const { return slide; }
+    juce::Button& getNextButton() { return nextButton; }
+    juce::Button& getSkipButton() { return skipButton; }
+    juce::Button& getFinishButton() { return finishButton; }
 
 private:
+    void showButtonsForStep();
+
     QuillmarrowEditor* editor;
-    juce::TextButton skipButton { "Skip Tutorial" };
-    juce::Colour background;
+    TextButton nextButton { "NEXT" };
+    TextButton skipButton { "SKIP TUTORIAL" };
+    TextButton finishButton { "FINISH TUTORIAL" };
+    int step = 0;
+    juce::Image slide;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GuidedTour)
 };

@@ -78,10 +78,29 @@ public:
     void enterModulationEditMode (int source);
     void exitModulationEditMode();
 
-    // The main menu and the about box (QuillmarrowEditorMenu.cpp).
+    // The main menu and the about box (QuillmarrowEditorMenu.cpp). The menu
+    // is built afresh on every click and shown without waiting; its answer
+    // runs the chosen action.
     void showMainMenu();
+    juce::PopupMenu buildMainMenu();
+    void handleMainMenuResult (int id);
+    // one about window at a time: a second opening replaces the first
     void openAboutWindow();
+    // the about window's close action; it goes once its callback has returned
     void closeAboutWindow();
+    AboutSectionWindow* getAboutWindow() const { return aboutWindow.get(); }
+
+    // The main menu's item ids; a zoom item's id is zoomBase + the zoom step.
+    enum MainMenuId
+    {
+        zoomBase = 100,
+        initPreset = 3000,
+        showManual = 5000,
+        showTutorial = 5100,
+        about = 6000
+    };
+    // the about window's size in layout units
+    static constexpr int aboutWindowWidthUnits = 60, aboutWindowHeightUnits = 70;
 
     // The save panel with the curtain that dims the editor behind it; the top
     // bar's save button opens it (the name field takes the keys), the panel's
@@ -141,6 +160,8 @@ private:
     TopBar topBar;
     ModulationSection modulationSection;
     std::unique_ptr<AboutSectionWindow> aboutWindow;
+    // a closed about window waiting for its own callback to return
+    std::unique_ptr<AboutSectionWindow> closedAboutWindow;
     Curtain savePanelCurtain;
     Curtain powerOffCurtain;
     MenuFeels menuLookAndFeel;

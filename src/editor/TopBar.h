@@ -2,23 +2,25 @@
 
 #include "CurtainComponent.h"
 #include "PatchSelector.h"
+#include "ui/controls/ImgButton.h"
+#include "ui/controls/LeftRightDropdown.h"
+#include "ui/controls/TextLabel.h"
 #include <functional>
 #include <string>
 
 namespace brlg
 {
 
-// The strip along the editor's top edge: logo, preset selector, routing
-// switch, save button, slogan and menu button.
-// Stand-in: a menu button and a save button at their layout places, and the
-// preset selector showing the name from the state; the real controls come
-// later.
-// Message thread only.
+// The strip along the editor's top edge: the logo (the maker's web page),
+// the preset selector, the SERIAL / PARALLEL routing switch, the save button
+// (the save panel), the slogan and the menu button (the main menu). Its
+// curtain lies in front of every control, so in modulation-edit mode a click
+// anywhere on the bar ends the mode. Message thread only.
 class TopBar : public CurtainComponent
 {
 public:
     TopBar (QuillmarrowEditor& editor, juce::AudioProcessorValueTreeState& state);
-    ~TopBar() override = default;
+    ~TopBar() override;
 
     // the menu button's action; the editor sets it to its main menu
     std::function<void()> onMenu;
@@ -27,14 +29,26 @@ public:
     void resized() override;
     void updateColours() override;
 
+    // the routing and the preset name from the state
     void refreshFromState (juce::AudioProcessorValueTreeState& state);
+
+    // The routing switch's change action: writes its choice to "routing" of
+    // the state's "misc" child, only when it differs from what is stored.
+    void setRouting();
 
     const std::string& getPresetName() const { return presetSelector.getPresetName(); }
     PatchSelector& getPresetSelector() { return presetSelector; }
+    LeftRightDropdown& getRoutingDropdown() { return routingDropdown; }
+    ImgButton& getSaveButton() { return saveButton; }
+    ImgButton& getMenuButton() { return menuButton; }
+    ImgButton& getLogoButton() { return logoButton; }
+    TextLabel& getSlogan() { return slogan; }
 
 private:
+    LeftRightDropdown routingDropdown;
     PatchSelector presetSelector;
-    juce::TextButton saveButton { "SAVE" }, menuButton { "MENU" };
+    ImgButton saveButton, menuButton, logoButton;
+    TextLabel slogan { "QUILL MARROW" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopBar)
 };
