@@ -83,6 +83,15 @@ TEST_F (TopBarTest, ControlsSitWhereTheLayoutTablePutsThemBehindTheCurtain)
     EXPECT_EQ (routing.getItemId (0), RoutingMode::parallel);
     EXPECT_EQ (routing.getItemText (1), "SERIAL");
     EXPECT_EQ (routing.getItemId (1), RoutingMode::serial);
+
+    // for a person to look at: the strip over the editor's background
+    e().getGuidedTour().setVisible (false);
+    for (int step : { 8, 12 })
+    {
+        e().setGuiScale (step);
+        uitest::savePreview (e().createComponentSnapshot (bar().getBounds().withHeight (bar().getHeight() + 4 * step)),
+                             "top_bar_" + juce::String (step * 25));
+    }
 }
 
 // The switch writes "routing" only when the choice differs from what is
