@@ -1,5 +1,6 @@
 #include "OpenEditor.h"
 #include "OpenerStandIn.h"
+#include "support/MenuText.h"
 #include "editor/AboutSection.h"
 #include "engine/EngineCodes.h"
 #include "engine/ParameterIds.h"
@@ -10,44 +11,6 @@ using namespace brlg;
 
 namespace
 {
-// One line of a menu as a user reads it.
-struct Line
-{
-    int id;
-    juce::String text;
-    bool separator = false, submenu = false;
-
-    bool operator== (const Line& o) const
-    {
-        return id == o.id && text == o.text && separator == o.separator && submenu == o.submenu;
-    }
-};
-
-std::ostream& operator<< (std::ostream& os, const Line& l)
-{
-    return os << l.id << " \"" << l.text << "\"" << (l.separator ? " separator" : "") << (l.submenu ? " submenu" : "");
-}
-
-std::vector<Line> linesOf (const juce::PopupMenu& menu)
-{
-    std::vector<Line> lines;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        const auto& item = it.getItem();
-        EXPECT_TRUE (item.isEnabled);
-        EXPECT_FALSE (item.isTicked);
-        lines.push_back ({ item.itemID, item.text, item.isSeparator, item.subMenu != nullptr });
-    }
-    return lines;
-}
-
-const juce::PopupMenu& zoomSubmenu (const juce::PopupMenu& menu)
-{
-    juce::PopupMenu::MenuItemIterator it (menu);
-    it.next();
-    return *it.getItem().subMenu;
-}
-
 class MainMenuTest : public OpenEditorTest
 {
 protected:
@@ -75,35 +38,33 @@ protected:
 TEST_F (MainMenuTest, ItemsSeparatorsAndTheZoomMark)
 {
     auto& editor = open();
-    const std::vector<Line> main {
-        { 0, "Zoom", false, true }, { 0, "", true }, { 3000, "Init Preset" }, { 0, "", true },
-        { 5000, "Show Manual" }, { 5100, "Show Tutorial" }, { 0, "", true }, { 6000, "About" },
-    };
-
     struct Case
     {
         int step;
-        std::vector<Line> zoom;
+        const char* zoom;
     };
     const Case cases[] = {
-        { 8, { { 104, "100%" }, { 106, "150%" }, { 108, "200% *" }, { 110, "250%" }, { 112, "300%" } } },
-        { 12, { { 104, "100%" }, { 106, "150%" }, { 108, "200%" }, { 110, "250%" }, { 112, "300% *" } } },
-        { 7, { { 104, "100%" }, { 106, "150%" }, { 108, "200%" }, { 110, "250%" }, { 112, "300%" } } },
+        { 8, "104 100% | 106 150% | 108 200% * | 110 250% | 112 300%" },
+        { 12, "104 100% | 106 150% | 108 200% | 110 250% | 112 300% *" },
+        { 7, "104 100% | 106 150% | 108 200% | 110 250% | 112 300%" },
+    };
+    const auto expected = [] (const char* zoom)
+    {
+        return std::string ("Zoom [") + zoom
+             + "] | --- | 3000 Init Preset | --- | 5000 Show Manual | 5100 Show Tutorial | --- | 6000 About";
     };
     for (const auto& c : cases)
     {
         editor.setGuiScale (c.step);
-        const auto menu = editor.buildMainMenu();
-        EXPECT_EQ (linesOf (menu), main) << c.step;
-        EXPECT_EQ (linesOf (zoomSubmenu (menu)), c.zoom) << c.step;
+        EXPECT_EQ (describeMenu (editor.buildMainMenu()), expected (c.zoom)) << c.step;
     }
 
-    // the menu is shown through the dialogs layer, in the menu look
+    // the menu is shown through the dialogs layer, at the editor
     editor.getTopBar().getMenuButton().triggerClick();
     drainMessages();
     ASSERT_EQ (dialogs.menusShown().size(), 1u);
     EXPECT_EQ (dialogs.menusShown()[0].options.getTargetComponent(), &editor);
-    EXPECT_EQ (linesOf (dialogs.menusShown()[0].menu), main);
+    EXPECT_EQ (describeMenu (dialogs.menusShown()[0].menu), expected (cases[2].zoom));
 }
 
 // A zoom item resizes the editor and writes the step to the settings file at
