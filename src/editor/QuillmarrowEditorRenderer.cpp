@@ -1,4 +1,5 @@
 #include "QuillmarrowEditor.h"
+#include "storage/QueuedWindowEvents.h"
 #include "storage/Dialogs.h"
 #include "storage/MainConfig.h"
 
@@ -65,6 +66,9 @@ void QuillmarrowEditor::openGLContextClosing()
 
 void QuillmarrowEditor::onDisplayRefresh()
 {
+    // clicks the render thread's X calls left queued are not kept waiting
+    deliverQueuedWindowEvents();
+
     const bool moving = modulationSection.isAnimating();
     if (moving || animating)
         openGLContext.triggerRepaint();

@@ -1,4 +1,5 @@
 #include "Dialogs.h"
+#include "QueuedWindowEvents.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <atomic>
 
@@ -39,17 +40,46 @@ public:
     {
         // the menu's items are copied into the window the framework opens
         juce::PopupMenu shown (menu);
-        shown.showMenuAsync (options, [onResult = std::move (onResult)] (int id)
+        eventPump.windowOpened();
+        shown.showMenuAsync (options, [this, onResult = std::move (onResult)] (int id)
         {
+            eventPump.windowClosed();
             if (onResult)
                 onResult (id);
         });
     }
 
 private:
-    static void show (const juce::MessageBoxOptions& options, std::function<void (bool)> onAnswer)
+    // Delivers the window events that the boxes' and menus' own X calls may
+    // leave queued (QueuedWindowEvents.h) while any of them is open, so a
+    // close request or a click never waits for some later event.
+    class EventPump : private juce::Timer
     {
-        auto showHere = [options, onAnswer = std::move (onAnswer)]
+    public:
+        void windowOpened()
+        {
+            if (openWindows++ == 0)
+                startTimerHz (60);
+        }
+
+        void windowClosed()
+        {
+            if (openWindows > 0 && --openWindows == 0)
+                stopTimer();
+        }
+
+    private:
+        void timerCallback() override { deliverQueuedWindowEvents(); }
+
+        int openWindows = 0;
+    };
+
+    // message thread only; lives as long as the plug-in's code
+    EventPump eventPump;
+
+    void show (const juce::MessageBoxOptions& options, std::function<void (bool)> onAnswer)
+    {
+        auto showHere = [this, options, onAnswer = std::move (onAnswer)]
         {
             // A host may run the plug-in without any screen (render farms,
             // headless servers): there the box cannot appear and a question
@@ -63,8 +93,10 @@ private:
 
             // With two buttons the alert window returns 1 for the first and 0
             // for the second (and for closing the box).
-            juce::AlertWindow::showAsync (options, [onAnswer] (int result)
+            eventPump.windowOpened();
+            juce::AlertWindow::showAsync (options, [this, onAnswer] (int result)
             {
+                eventPump.windowClosed();
                 if (onAnswer)
                     onAnswer (result == 1);
             });
