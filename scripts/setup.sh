@@ -7,7 +7,7 @@ PKGS=(
   build-essential cmake pkg-config ninja-build ccache
   juce-modules-source nlohmann-json3-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
+  libx11-dev libxtst-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
   libfreetype-dev libfontconfig1-dev libgl-dev libgl1-mesa-dev libglu1-mesa-dev
   libasound2-dev
   libflac-dev libvorbis-dev

@@ -48,6 +48,8 @@ MSEGComponent::~MSEGComponent() = default;
 void MSEGComponent::resized()
 {
     curtain.setBounds (getLocalBounds());
+    for (auto* knob : { &scaleKnob, &rateKnob, &beatKnob })
+        knob->loadStripImage();
     const auto& layout = editor.getLayout();
     const auto toPanel = [this] (juce::Rectangle<int> r) { return getLocalArea (&editor, r); };
     curveEditor.setBounds (toPanel (layout.getBoundsFloat ("MsegEditor").toNearestIntEdges()));
