@@ -7,8 +7,11 @@ bash "$here/scripts/setup.sh"
 bash "$here/scripts/build.sh"
 cd "$build"
 # Editor tests need a display: without one they run under a virtual X server.
+# -noreset: a server that resets whenever its last client leaves drops the
+# connections that arrive meanwhile, and test processes come and go in parallel.
+# (The editor tests through the bundle start an X server of their own.)
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-  xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure -j "$(nproc)"
+  xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" ctest --output-on-failure -j "$(nproc)"
 else
   ctest --output-on-failure -j "$(nproc)"
 fi
