@@ -258,7 +258,8 @@ TEST_F (PresetPanels, AnExistingNameAsksBeforeItIsOverwritten)
     {
         e().openSavePanel();
         type (panel().getCommentEditor(), ok ? "third" : "second");
-        press (panel().getNameEditor(), juce::KeyPress::returnKey);
+        // Return in the multi-line comment saves rather than starting a line
+        press (panel().getCommentEditor(), juce::KeyPress::returnKey);
         const auto boxes = dialogs.taken();
         ASSERT_EQ (boxes.size(), 1u);
         EXPECT_EQ (boxes[0].title, "File already exists!");
