@@ -259,3 +259,36 @@ TEST_F (EditorHostTest, OpensAndClosesFiftyTimesWhileAudioRuns)
     EXPECT_EQ (audio.nonFiniteBlocks(), 0);
 }
 } // namespace
+
+namespace
+{
+// The run command, asked for a picture, leaves one of the editor beside its
+// output file: the sound it played, at the user's zoom, without the tour, and
+// nothing written into the user's own plug-in folder.
+TEST (RunCommandPicture, ShowsTheEditorAtTheUsersZoomBesideTheOutput)
+{
+    PluginHome user;
+    user.writeSettings (4, false);
+    const auto settingsBefore = user.settingsFile().loadFileAsString();
+    const auto out = user.folder().getSiblingFile ("played.wav");
+
+    juce::ChildProcess run;
+    ASSERT_TRUE (run.start (juce::StringArray { QM_RUN_TOOL, "--seconds", "0.5", "--out", out.getFullPathName(), "--screenshot" },
+                            juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+    const auto output = run.readAllProcessOutput();
+    ASSERT_TRUE (run.waitForProcessToFinish (60000));
+    EXPECT_EQ (run.getExitCode(), 0u) << output;
+
+    const auto picture = juce::ImageFileFormat::loadFrom (out.withFileExtension ("png"));
+    ASSERT_TRUE (picture.isValid()) << output;
+    EXPECT_EQ (picture.getBounds(), juce::Rectangle<int> (0, 0, 576, 384));
+    EXPECT_TRUE (output.contains ("Editor picture written to " + out.withFileExtension ("png").getFullPathName())) << output;
+
+    // the tour would have darkened the whole picture; the top bar's preset name shows
+    const auto background = juce::ImageFileFormat::loadFrom (juce::File (QM_IMAGES_DIR).getChildFile ("Face_background_1100.png"));
+    EXPECT_LT (pixels::shareDiffering (picture, background, picture.getBounds(), 6), 0.5);
+
+    EXPECT_EQ (user.settingsFile().loadFileAsString(), settingsBefore);
+    EXPECT_FALSE (user.folder().getChildFile ("presets.db").exists());
+}
+} // namespace

@@ -119,4 +119,10 @@ int ownXServerDisplay()
     return displayNumber;
 }
 
+void prepareXlibForWindows()
+{
+    XInitThreads();
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+}
+
 } // namespace brlg::host

@@ -22,4 +22,11 @@ bool useOwnXServer (int width = 1920, int height = 1200);
 // The display number of the server useOwnXServer started, or -1.
 int ownXServerDisplay();
 
+// For a program that opens windows: makes Xlib thread-safe (the plug-in's
+// OpenGL render thread shares its X connection) and installs an error handler
+// that survives the errors a missing window manager provokes, which Xlib's
+// default handler turns into an exit. Call it first thing in main, before the
+// bundle loads.
+void prepareXlibForWindows();
+
 } // namespace brlg::host

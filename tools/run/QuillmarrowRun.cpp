@@ -9,6 +9,9 @@
 // status 2 before anything is written.
 
 #include "RunPresets.h"
+#include "host/EditorWindow.h"
+#include "host/OwnXServer.h"
+#include "host/PluginHome.h"
 #include "host/StateDocumentIO.h"
 #include "host/VST3TestHost.h"
 
@@ -40,6 +43,8 @@ const char* const usage =
     "  --out FILE       where to write the result, 32-bit float WAV (default quillmarrow_out.wav)\n"
     "  --rate HZ        the test signal's sample rate, 8000 to 384000 (default 48000); a file keeps its own\n"
     "  --bundle PATH    the Quillmarrow.vst3 bundle to load (default: the one built with this tool)\n"
+    "  --screenshot     also open the editor, showing the sound at your zoom setting, and save a picture\n"
+    "                   of it beside the output file (its name with .png); without a screen on a virtual one\n"
     "  --list-presets   print the factory presets' names and stop\n"
     "  --help           print this and stop\n";
 
@@ -60,6 +65,7 @@ struct Options
     juce::File bundle = brlg::host::bundleUnderTest (QM_BUNDLE_PATH);
     bool listPresets = false;
     bool help = false;
+    bool screenshot = false;
 };
 
 double number (const juce::String& option, const juce::String& text, double lowest, double highest)
@@ -89,6 +95,11 @@ Options parse (const juce::StringArray& args)
         if (option == "--help" || option == "-h")
         {
             o.help = true;
+            continue;
+        }
+        if (option == "--screenshot")
+        {
+            o.screenshot = true;
             continue;
         }
 
@@ -336,6 +347,16 @@ void writeWav (const juce::File& target, const juce::AudioBuffer<float>& audio, 
     }
 }
 
+// The zoom step in the user's own plug-in settings (8, 200 %, when there are none).
+int usersZoomStep (const juce::File& userHome)
+{
+    const auto settings = userHome.getChildFile (".config/quill_marrow/configuration.conf");
+    if (auto xml = juce::XmlDocument::parse (settings))
+        if (auto* size = xml->getChildByName ("gui_size"))
+            return size->getIntAttribute ("data", 8);
+    return 8;
+}
+
 int run (const Options& options)
 {
     if (options.help)
@@ -399,6 +420,22 @@ int run (const Options& options)
         plugin->process (block);
     }
     result.add (audio);
+
+    const auto picture = out.withFileExtension ("png");
+    bool pictureTaken = false;
+    if (options.screenshot)
+    {
+        // The editor showing the sound, at the zoom the user chose, without
+        // the guided tour over it: the plug-in runs with settings of its own
+        // in a temporary home, so the user's files stay as they are.
+        const int zoom = usersZoomStep (juce::File::getSpecialLocation (juce::File::userHomeDirectory));
+        brlg::host::PluginHome home;
+        home.writeSettings (zoom);
+        brlg::host::EditorWindow editor (*plugin);
+        pictureTaken = editor.isOpen() && brlg::host::EditorWindow::savePng (editor.settledScreenshot(), picture);
+        if (! pictureTaken)
+            std::cerr << "warning: the editor could not be shown, so there is no picture of it\n";
+    }
     plugin.reset();
 
     writeWav (out, audio, input.sampleRate);
@@ -411,6 +448,8 @@ int run (const Options& options)
     in.print ("input ");
     result.print ("output");
     std::cout << "Output written to " << out.getFullPathName() << " (32-bit float WAV)\n";
+    if (pictureTaken)
+        std::cout << "Editor picture written to " << picture.getFullPathName() << "\n";
 
     if (result.peakDb() > 0.0)
         std::cerr << "warning: the output peaks at +" << juce::String (result.peakDb(), 2)
@@ -422,10 +461,17 @@ int run (const Options& options)
 
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
         args.add (juce::String::fromUTF8 (argv[i]));
+
+    // Before anything connects to a screen (the plug-in does when it loads):
+    // the editor's picture needs one, a virtual one where there is none.
+    brlg::host::prepareXlibForWindows();
+    if (args.contains ("--screenshot") && juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        brlg::host::useOwnXServer();
+
+    juce::ScopedJuceInitialiser_GUI juce;
 
     try
     {
