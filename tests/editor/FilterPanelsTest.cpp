@@ -346,6 +346,13 @@ TEST_F (FilterPanelsTest, PreviewsOfThePanels)
         EXPECT_EQ (image.getWidth(), 144 * step);
         uitest::savePreview (image, "filter_panels_" + juce::String (step));
     }
+
+    // slot 2 switched off, then the plug-in
+    const auto area = e.getProcessingSection().getBounds().getUnion (e.getGlobalSection().getBounds());
+    setPlain (processor.parameters, "fil2_enabled", 0.0f);
+    uitest::savePreview (e.createComponentSnapshot (area, true, 1.0f), "filter_panels_slot2_off_8");
+    setPlain (processor.parameters, ids::enabled, 0.0f);
+    uitest::savePreview (e.createComponentSnapshot (area, true, 1.0f), "filter_panels_power_off_8");
 }
 
 } // namespace
