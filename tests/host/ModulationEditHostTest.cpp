@@ -1,0 +1,98 @@
+#include "HostFixture.h"
+#include "host/BackgroundAudio.h"
+#include "host/EditorWindow.h"
+#include "host/PluginHome.h"
+
+using namespace brlg::host;
+
+namespace
+{
+// The built bundle's editor at 200 % in a real X window, with the plug-in's
+// settings in a home of the test's own.
+class ModulationEditHostTest : public HostedPluginTest
+{
+protected:
+    void SetUp() override
+    {
+        home.writeSettings (8);
+        plugin = load (48000.0, 512);
+    }
+
+    nlohmann::json modulation() { return chunkOf (*plugin)["modulation"]; }
+
+    float frequency() const
+    {
+        auto* p = plugin->parameter ("Filter1 Frequency");
+        return p != nullptr ? p->getValue() : -1.0f;
+    }
+
+    // pixels of area within a few steps of the theme's second indicator colour,
+    // in which the knobs draw the right channel's live value
+    static int rightChannelPixels (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        const auto theme = nlohmann::json::parse (juce::File (QM_SOURCE_DIR "/resources/default_theme.json").loadFileAsString().toStdString());
+        const auto& c = theme.at ("Knobs").at ("Mod Indicator2");
+        const juce::Colour colour ((juce::uint8) c[0].get<int>(), (juce::uint8) c[1].get<int>(), (juce::uint8) c[2].get<int>());
+        int n = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                n += pixels::difference (image.getPixelAt (x, y), colour) <= 10 ? 1 : 0;
+        return n;
+    }
+
+    PluginHome home;
+};
+
+// The whole gesture with real pointer events: a press on the Stereo handle
+// enters modulation-edit mode, a vertical drag on filter 1's frequency knob
+// creates the assignment with the amount of the drag law (160 px down at zoom
+// step 8: -160 / 266.67 = -0.6) without turning the knob, and the release
+// ends the mode. A second gesture starts from the stored amount; afterwards a
+// drag turns the knob again. The state chunk shows each result.
+TEST_F (ModulationEditHostTest, DraggingAFilterKnobInEditModeAssignsTheSource)
+{
+    ASSERT_NE (plugin, nullptr);
+    EditorWindow window (*plugin);
+    ASSERT_TRUE (window.isOpen());
+    ASSERT_EQ (window.zoomStep(), 8);
+
+    // the stereo tab's handle fills its content area
+    const auto handle = window.layoutCentre ("button_stereo_on_1");
+    const auto knob = (window.layoutBounds ("FilterFreq") + window.layoutBounds ("Filter1").getPosition()).getCentre();
+    const auto frequencyBefore = frequency();
+    ASSERT_TRUE (modulation().empty());
+
+    window.click (handle);
+    window.drag (knob, knob.translated (0, 160));
+    ASSERT_TRUE (EditorWindow::pumpUntil ([&] { return modulation().size() == 1; }, 3000)) << modulation().dump();
+    auto list = modulation();
+    EXPECT_EQ (list[0]["src"], 500);   // Stereo
+    EXPECT_EQ (list[0]["dst"], 2100);  // Filter 1 Freq
+    EXPECT_NEAR (list[0]["amount"].get<double>(), -0.6, 1e-6);
+    EXPECT_EQ (frequency(), frequencyBefore) << "the knob did not turn in edit mode";
+    EXPECT_TRUE (EditorWindow::pumpUntil ([&] { return home.settingsFile().loadFileAsString().contains ("<was_modulated data=\"1\"/>"); }, 2000))
+        << "a real drag retires the curtains' hint";
+
+    // while audio plays, the knob shows the right channel's lowered cutoff as a live arc
+    const auto knobArea = window.layoutBounds ("FilterFreq", true) + window.layoutBounds ("Filter1").getPosition();
+    EXPECT_EQ (rightChannelPixels (window.settledScreenshot(), knobArea), 0);
+    {
+        BackgroundAudio audio (*plugin);
+        EXPECT_TRUE (EditorWindow::pumpUntil ([&] { return rightChannelPixels (window.screenshot(), knobArea) > 50; }, 3000));
+        EditorWindow::savePng (window.screenshot(), juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                                                        .getSiblingFile ("modulation_assigned.png"));
+    }
+
+    // again, 100 px up: the same assignment, 0.375 higher
+    window.click (handle);
+    window.drag (knob, knob.translated (0, -100));
+    EXPECT_TRUE (EditorWindow::pumpUntil ([&] { return std::abs (modulation()[0]["amount"].get<double>() + 0.225) < 1e-6; }, 3000))
+        << modulation().dump();
+    EXPECT_EQ (modulation().size(), 1u);
+
+    // edit mode is over: the knob turns, the assignment stays
+    window.drag (knob, knob.translated (0, 60));
+    EXPECT_TRUE (EditorWindow::pumpUntil ([&] { return frequency() < frequencyBefore; }, 2000));
+    EXPECT_EQ (modulation().size(), 1u);
+}
+} // namespace
