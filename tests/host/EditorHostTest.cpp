@@ -21,6 +21,22 @@ protected:
         plugin = load (48000.0, 512);
     }
 
+    // the bundle loaded with this zoom and its editor open (null if either fails)
+    std::unique_ptr<EditorWindow> openAt (int guiSize)
+    {
+        loadWithZoom (guiSize);
+        if (plugin == nullptr)
+            return {};
+        auto window = std::make_unique<EditorWindow> (*plugin);
+        return window->isOpen() ? std::move (window) : nullptr;
+    }
+
+    // a picture beside the test program, to look at
+    static void keep (const juce::Image& image, const char* name)
+    {
+        EditorWindow::savePng (image, juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile (name));
+    }
+
     float parameterValue (const juce::String& name) const
     {
         auto* p = plugin->parameter (name);
@@ -82,10 +98,9 @@ class EditorViewSize : public EditorHostTest, public ::testing::WithParamInterfa
 TEST_P (EditorViewSize, FollowsTheZoomSetting)
 {
     const auto [stored, step] = GetParam();
-    loadWithZoom (stored);
-    ASSERT_NE (plugin, nullptr);
-    EditorWindow window (*plugin);
-    ASSERT_TRUE (window.isOpen());
+    const auto open = openAt (stored);
+    ASSERT_NE (open, nullptr);
+    auto& window = *open;
 
     EXPECT_EQ (window.viewBounds(), juce::Rectangle<int> (0, 0, 144 * step, 96 * step));
     const auto shot = window.screenshot();
@@ -105,13 +120,11 @@ INSTANTIATE_TEST_SUITE_P (ZoomSteps, EditorViewSize,
 // the component layer: around the curve editor, the background texture.
 TEST_F (EditorHostTest, ScreenshotShowsTheBackgroundAndTheCurveWindow)
 {
-    loadWithZoom (8);
-    ASSERT_NE (plugin, nullptr);
-    EditorWindow window (*plugin);
-    ASSERT_TRUE (window.isOpen());
+    const auto open = openAt (8);
+    ASSERT_NE (open, nullptr);
+    auto& window = *open;
     const auto shot = window.settledScreenshot();
-    EditorWindow::savePng (shot, juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                     .getSiblingFile ("editor_200_percent.png"));
+    keep (shot, "editor_200_percent.png");
 
     const juce::File images (QM_IMAGES_DIR);
     const auto background = juce::ImageFileFormat::loadFrom (images.getChildFile ("Face_background_1200.png"));
@@ -147,10 +160,9 @@ TEST_F (EditorHostTest, ScreenshotShowsTheBackgroundAndTheCurveWindow)
 // changes nothing until then.
 TEST_F (EditorHostTest, PowerOffCurtainFollowsHostAutomationAndLeavesTheSwitchReachable)
 {
-    loadWithZoom (8);
-    ASSERT_NE (plugin, nullptr);
-    EditorWindow window (*plugin);
-    ASSERT_TRUE (window.isOpen());
+    const auto open = openAt (8);
+    ASSERT_NE (open, nullptr);
+    auto& window = *open;
     const auto before = window.settledScreenshot();
 
     const auto processing = window.layoutBounds ("ProcessingSection");
@@ -160,8 +172,7 @@ TEST_F (EditorHostTest, PowerOffCurtainFollowsHostAutomationAndLeavesTheSwitchRe
         << "the power-off curtain did not come down";
 
     const auto off = window.settledScreenshot();
-    EditorWindow::savePng (off, juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                    .getSiblingFile ("editor_power_off.png"));
+    keep (off, "editor_power_off.png");
     EXPECT_GT (shareDimmed (off, before, window.layoutBounds ("ModulationSection")), 0.95);
     EXPECT_GT (shareDimmed (off, before, window.layoutBounds ("DryWet")), 0.95); // the global section's own curtain
     EXPECT_LT (shareDimmed (off, before, powerSwitch, true), 0.5) << "the power switch stays bright";
@@ -186,10 +197,9 @@ TEST_F (EditorHostTest, PowerOffCurtainFollowsHostAutomationAndLeavesTheSwitchRe
 // mode and changes nothing else.
 TEST_F (EditorHostTest, ModulationEditModeDimsTheSectionsUntilACurtainIsClicked)
 {
-    loadWithZoom (8);
-    ASSERT_NE (plugin, nullptr);
-    EditorWindow window (*plugin);
-    ASSERT_TRUE (window.isOpen());
+    const auto open = openAt (8);
+    ASSERT_NE (open, nullptr);
+    auto& window = *open;
     const auto before = window.settledScreenshot();
     const auto chunkBefore = soundOf (*plugin);
 
@@ -201,8 +211,7 @@ TEST_F (EditorHostTest, ModulationEditModeDimsTheSectionsUntilACurtainIsClicked)
         << "modulation-edit mode did not start";
 
     const auto dimmed = window.settledScreenshot();
-    EditorWindow::savePng (dimmed, juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                       .getSiblingFile ("editor_modulation_edit.png"));
+    keep (dimmed, "editor_modulation_edit.png");
     struct Section
     {
         juce::Rectangle<int> area;
