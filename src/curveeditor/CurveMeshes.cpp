@@ -99,46 +99,14 @@ ColouredGeometry buildFill (const std::vector<CurveSample>& samples, bool bipola
     return g;
 }
 
-bool pointEditing (const CurveScene& scene)
-{
-    return scene.brush == BrushMode::free && scene.points.size() >= 2;
-}
-
-// Shadow, disc and (unless last) handle disc of every point: 3n - 1 parts.
-MeshParts<ColouredVertex> buildDiscs (const CurveScene& scene)
-{
-    MeshParts<ColouredVertex> parts;
-    if (! pointEditing (scene))
-        return parts;
-
-    const float aspect = usableAspect (scene.aspect);
-    const auto black = VertexColour::from (juce::Colours::black);
-    const auto n = scene.points.size();
-
-    for (size_t i = 0; i < n; ++i)
-    {
-        const float cx = toDevice (scene.points[i].x), cy = toDevice (scene.points[i].y);
-        const auto colour = VertexColour::from ((int) i == scene.hoveredPoint ? scene.lineHighlightColour
-                                                                              : scene.pointColour);
-        parts.add (geometry::disc (cx, cy, shadowRadius, aspect, black, black.withAlpha (0.0f)));
-        parts.add (geometry::disc (cx, cy, pointRadius, aspect, colour, colour));
-
-        if (i + 1 < n)
-        {
-            const auto centre = handleCentre (scene, i);
-            const auto handle = VertexColour::from ((int) i == scene.hoveredHandle ? scene.lineHighlightColour
-                                                                                   : scene.lineColour);
-            parts.add (geometry::disc (centre.x, centre.y, handleRadius, aspect, handle, handle));
-        }
-    }
-    return parts;
-}
-
-// Visits every point and handle with its centre and colour, for the outlines.
+// Visits every point and then (but for the last point) the tension handle
+// after it, each with its centre in device coordinates and its colour: the
+// highlight colour where hovered, else the point or the line colour. Only
+// in point editing; a brush mode shows neither.
 template <typename PointFn, typename HandleFn>
-void forEachOutline (const CurveScene& scene, PointFn&& onPoint, HandleFn&& onHandle)
+void forEachPointAndHandle (const CurveScene& scene, PointFn&& onPoint, HandleFn&& onHandle)
 {
-    if (! pointEditing (scene))
+    if (scene.brush != BrushMode::free || scene.points.size() < 2)
         return;
 
     const auto n = scene.points.size();
@@ -155,6 +123,24 @@ void forEachOutline (const CurveScene& scene, PointFn&& onPoint, HandleFn&& onHa
                                                                          : scene.lineColour));
         }
     }
+}
+
+// Shadow and disc of every point, the disc of every handle: 3n - 1 parts.
+MeshParts<ColouredVertex> buildDiscs (const CurveScene& scene)
+{
+    MeshParts<ColouredVertex> parts;
+    const float aspect = usableAspect (scene.aspect);
+    const auto black = VertexColour::from (juce::Colours::black);
+
+    forEachPointAndHandle (
+        scene,
+        [&] (float cx, float cy, VertexColour c)
+        {
+            parts.add (geometry::disc (cx, cy, shadowRadius, aspect, black, black.withAlpha (0.0f)));
+            parts.add (geometry::disc (cx, cy, pointRadius, aspect, c, c));
+        },
+        [&] (float cx, float cy, VertexColour c) { parts.add (geometry::disc (cx, cy, handleRadius, aspect, c, c)); });
+    return parts;
 }
 } // namespace
 
@@ -284,7 +270,7 @@ PointMeshes buildPointMeshes (const CurveScene& scene)
     meshes.discs = buildDiscs (scene);
 
     const float aspect = usableAspect (scene.aspect);
-    forEachOutline (
+    forEachPointAndHandle (
         scene,
         [&] (float cx, float cy, VertexColour c)
         { meshes.outlines.add (geometry::circleOutline (cx, cy, pointRadius, aspect, c), pointOutlineShare * scene.height); },
@@ -299,7 +285,7 @@ SoftPointMeshes buildSoftPointMeshes (const CurveScene& scene)
     meshes.discs = buildDiscs (scene);
 
     const float aspect = usableAspect (scene.aspect);
-    forEachOutline (
+    forEachPointAndHandle (
         scene,
         [&] (float cx, float cy, VertexColour c)
         { meshes.outlines.add (geometry::softRing (cx, cy, softRingOuter, softRingInner, aspect, c)); },
