@@ -106,6 +106,13 @@ EditorWindow::EditorWindow (HostedPlugin& p, int timeoutMs) : plugin (p), native
 
 EditorWindow::~EditorWindow()
 {
+    // Work the host posted for the view runs while the view still exists: the
+    // framework's embedding answers a resize of the plug-in's window (a zoom
+    // change) with a call posted for later that holds a raw pointer to it.
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+
     // the view goes first, while its window exists: the plug-in is told the
     // view is removed and destroys its editor
     view.reset();
@@ -157,15 +164,25 @@ bool EditorWindow::pumpUntil (const std::function<bool()>& condition, int timeou
 
 juce::Image EditorWindow::screenshot() const
 {
+    return screenshot (viewBounds().withZeroOrigin());
+}
+
+juce::Image EditorWindow::screenshot (juce::Rectangle<int> area) const
+{
     const auto id = (Window) nativeWindow();
-    const auto size = viewBounds();
-    if (id == 0 || size.isEmpty())
+    if (id == 0 || viewBounds().isEmpty())
         return {};
 
     // from the screen, as the user sees it: the plug-in's window and its
-    // OpenGL child are separate X windows inside ours
+    // OpenGL child are separate X windows inside ours, and its menus are
+    // windows of their own
     XSync (native->display, False);
-    const auto at = native->origin (id);
+    const auto origin = native->origin (id);
+    const auto* screen = DefaultScreenOfDisplay (native->display);
+    const auto size = (area + origin).getIntersection ({ 0, 0, WidthOfScreen (screen), HeightOfScreen (screen) }) - origin;
+    if (size.isEmpty())
+        return {};
+    const auto at = origin + size.getPosition();
     auto* grabbed = XGetImage (native->display, DefaultRootWindow (native->display), at.x, at.y,
                                (unsigned) size.getWidth(), (unsigned) size.getHeight(), AllPlanes, ZPixmap);
     if (grabbed == nullptr)

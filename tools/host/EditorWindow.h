@@ -50,6 +50,10 @@ public:
 
     // What the screen shows of the view, one pixel per editor pixel.
     juce::Image screenshot() const;
+    // What the screen shows of an area given in editor pixels, which may
+    // reach beyond the view (a menu that opens past its edge); the part off
+    // the screen is left out.
+    juce::Image screenshot (juce::Rectangle<int> area) const;
     // Pumps until two screenshots in a row agree (at most timeoutMs), so that
     // a repaint in flight is not caught half done; returns the last one.
     juce::Image settledScreenshot (int timeoutMs = 3000) const;
