@@ -27,7 +27,7 @@ public:
     // One knob picture; proportion 0 is the left stop, 1 the right stop.
     void paintKnob (juce::Graphics& g, bool big, float proportion) const;
 
-    // The parts of the editor background, also used by the tour slides.
+    // The parts of the editor background, also used by the editor mockup.
     void paintEditorBackground (juce::Graphics& g) const;
     void paintCurveScreen (juce::Graphics& g, juce::Rectangle<float> area, bool withGrid) const;
     void paintBrowserBackground (juce::Graphics& g) const;

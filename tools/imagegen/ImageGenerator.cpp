@@ -1,7 +1,7 @@
 #include "ImageGenerator.h"
 
 #include "Palette.h"
-#include "TourSlides.h"
+#include "EditorMockup.h"
 
 #include <atomic>
 #include <mutex>
@@ -76,12 +76,9 @@ juce::String ImageGenerator::run (const juce::File& contactSheet)
     if (! folder.createDirectory())
         return "cannot create " + folder.getFullPathName();
 
-    const TourSlides slides (artwork);
-    const int numScaled = (int) entries.size() * (int) std::size (zoomSteps);
-    const int numJobs = numScaled + TourSlides::count;
+    const int numJobs = (int) entries.size() * (int) std::size (zoomSteps);
 
     std::vector<juce::Image> atHundred (entries.size());
-    std::vector<juce::Image> slideImages (TourSlides::count);
     std::vector<juce::String> errors ((size_t) numJobs);
     std::atomic<int> nextJob { 0 };
 
@@ -106,39 +103,23 @@ juce::String ImageGenerator::run (const juce::File& contactSheet)
         for (int job = nextJob++; job < numJobs; job = nextJob++)
         {
             juce::Image image;
-            juce::String name;
+            const auto& entry = entries[(size_t) job / std::size (zoomSteps)];
+            const int step = zoomSteps[(size_t) job % std::size (zoomSteps)];
 
-            if (job < numScaled)
+            if (usesText (entry.name))
             {
-                const auto& entry = entries[(size_t) job / std::size (zoomSteps)];
-                const int step = zoomSteps[(size_t) job % std::size (zoomSteps)];
-                name = fileName (entry, step);
-
-                if (usesText (entry.name))
-                {
-                    std::lock_guard<std::mutex> hold (textLock);
-                    image = render (entry, step);
-                }
-                else
-                {
-                    image = render (entry, step);
-                }
-
-                if (step == zoomSteps[0])
-                    atHundred[(size_t) job / std::size (zoomSteps)] = image;
+                std::lock_guard<std::mutex> hold (textLock);
+                image = render (entry, step);
             }
             else
             {
-                const int index = job - numScaled;
-                name = "slide" + juce::String (index + 1) + ".png";
-                {
-                    std::lock_guard<std::mutex> hold (textLock);
-                    image = slides.render (index);
-                }
-                slideImages[(size_t) index] = image;
+                image = render (entry, step);
             }
 
-            errors[(size_t) job] = write (image, name);
+            if (step == zoomSteps[0])
+                atHundred[(size_t) job / std::size (zoomSteps)] = image;
+
+            errors[(size_t) job] = write (image, fileName (entry, step));
         }
     };
 
@@ -161,25 +142,22 @@ juce::String ImageGenerator::run (const juce::File& contactSheet)
     {
         juce::Graphics g (editor);
         g.addTransform (juce::AffineTransform::scale (8.0f));
-        slides.paintEditor (g);
+        EditorMockup (artwork).paintEditor (g);
     }
-    slideImages.insert (slideImages.begin(), editor);
 
     contactSheet.deleteFile();
     juce::FileOutputStream out (contactSheet);
 
-    if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (renderContactSheet (atHundred, slideImages), out))
+    if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (renderContactSheet (atHundred, editor), out))
         return "cannot write " + contactSheet.getFullPathName();
 
     return {};
 }
 
-juce::Image ImageGenerator::renderContactSheet (const std::vector<juce::Image>& atHundred,
-                                                const std::vector<juce::Image>& slideImages) const
+juce::Image ImageGenerator::renderContactSheet (const std::vector<juce::Image>& atHundred, const juce::Image& editor) const
 {
     // Every image at 100 %, flowed into rows with its name underneath; the
-    // knob strips are folded into a grid of frames, the slides shown at a
-    // third of their size (the editor's size at 100 %).
+    // knob strips are folded into a grid of frames.
     constexpr int sheetWidth = 1900, gap = 14, caption = 14;
     struct Item
     {
@@ -210,13 +188,7 @@ juce::Image ImageGenerator::renderContactSheet (const std::vector<juce::Image>& 
         items.push_back ({ image, e.name });
     }
 
-    // the composed editor first, then the slides at a third of their size
-    items.push_back ({ slideImages.front(), "editor composed from the images (200 %)" });
-
-    for (size_t i = 1; i < slideImages.size(); ++i)
-        items.push_back ({ slideImages[i].rescaled (TourSlides::width / 3, TourSlides::height / 3,
-                                                    juce::Graphics::highResamplingQuality),
-                           "slide" + juce::String ((int) i) });
+    items.push_back ({ editor, "editor composed from the images (200 %)" });
 
     // flow layout
     std::vector<juce::Point<int>> positions;

@@ -5,9 +5,9 @@
 namespace brlg
 {
 
-// Reads the list of images, draws each one at the five zoom steps and the tour
-// slides, and writes them as PNG files, together with a contact sheet that
-// shows the whole set at 100 % on one page.
+// Reads the list of images, draws each one at the five zoom steps and writes
+// them as PNG files, together with a contact sheet that shows the whole set
+// at 100 % on one page.
 class ImageGenerator
 {
 public:
@@ -35,9 +35,8 @@ public:
     static juce::String fileName (const Entry& entry, int step);
 
 private:
-    // slides: the composed editor, then the six tour slides
-    juce::Image renderContactSheet (const std::vector<juce::Image>& atHundred,
-                                    const std::vector<juce::Image>& slides) const;
+    // editor: the whole editor composed from the images
+    juce::Image renderContactSheet (const std::vector<juce::Image>& atHundred, const juce::Image& editor) const;
     bool usesText (const juce::String& name) const;
 
     const Artwork& artwork;
