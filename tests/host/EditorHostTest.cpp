@@ -1,7 +1,5 @@
-#include "HostFixture.h"
+#include "EditorHostFixture.h"
 #include "host/BackgroundAudio.h"
-#include "host/EditorWindow.h"
-#include "host/PluginHome.h"
 
 using namespace brlg::host;
 
@@ -9,47 +7,11 @@ namespace
 {
 // The built bundle's editor in a real X window, with the plug-in's settings
 // in a home of the test's own.
-class EditorHostTest : public HostedPluginTest
+class EditorHostTest : public EditorHostFixture
 {
 protected:
-    void SetUp() override {}
-
-    // writes the settings, then loads the bundle: the plug-in reads them at its first editor
-    void loadWithZoom (int guiSize)
-    {
-        home.writeSettings (guiSize);
-        plugin = load (48000.0, 512);
-    }
-
-    // the bundle loaded with this zoom and its editor open (null if either fails)
-    std::unique_ptr<EditorWindow> openAt (int guiSize)
-    {
-        loadWithZoom (guiSize);
-        if (plugin == nullptr)
-            return {};
-        auto window = std::make_unique<EditorWindow> (*plugin);
-        return window->isOpen() ? std::move (window) : nullptr;
-    }
-
-    // a picture beside the test program, to look at
-    static void keep (const juce::Image& image, const char* name)
-    {
-        EditorWindow::savePng (image, juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile (name));
-    }
-
-    float parameterValue (const juce::String& name) const
-    {
-        auto* p = plugin->parameter (name);
-        return p != nullptr ? p->getValue() : -1.0f;
-    }
-
     // the theme's curtain colour, as the editor reads it
-    static juce::Colour dimColour()
-    {
-        const auto theme = nlohmann::json::parse (juce::File (QM_SOURCE_DIR "/resources/default_theme.json").loadFileAsString().toStdString());
-        const auto& c = theme.at ("Main").at ("Dim Curtain");
-        return juce::Colour ((juce::uint8) c[0].get<int>(), (juce::uint8) c[1].get<int>(), (juce::uint8) c[2].get<int>());
-    }
+    static juce::Colour dimColour() { return themeColour ("Main", "Dim Curtain"); }
 
     // The share of area's pixels that show what was there before under a
     // curtain: the theme's curtain colour at alpha 217 over the old pixel.
@@ -79,14 +41,6 @@ protected:
         chunk["non_audio"]["string"].erase ("preset_date");
         return chunk;
     }
-
-    // an element of a filter panel, whose layout is relative to the panel
-    static juce::Rectangle<int> inFilterPanel (const EditorWindow& window, const juce::String& name, int panel = 1)
-    {
-        return window.layoutBounds (name) + window.layoutBounds ("Filter" + juce::String (panel)).getPosition();
-    }
-
-    PluginHome home;
 };
 
 // The view has the fixed size of the stored zoom step, 144 x 96 layout units

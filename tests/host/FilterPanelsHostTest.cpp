@@ -1,9 +1,7 @@
-#include "HostFixture.h"
+#include "EditorHostFixture.h"
 #include "engine/EngineCodes.h"
 #include "engine/ModulationCodes.h"
 #include "host/BackgroundAudio.h"
-#include "host/EditorWindow.h"
-#include "host/PluginHome.h"
 
 using namespace brlg;
 using namespace brlg::host;
@@ -12,37 +10,9 @@ namespace
 {
 // The filter panels and the global section of the built bundle's editor in a
 // real X window, driven by real pointer events and looked at on the screen.
-class FilterPanelsHostTest : public HostedPluginTest
+class FilterPanelsHostTest : public EditorHostFixture
 {
 protected:
-    void SetUp() override {}
-
-    // writes the settings, then loads the bundle: the plug-in reads them at its first editor
-    void loadWithZoom (int guiSize)
-    {
-        home.writeSettings (guiSize);
-        plugin = load (48000.0, 512);
-    }
-
-    float parameterValue (const juce::String& name) const
-    {
-        auto* p = plugin->parameter (name);
-        return p != nullptr ? p->getValue() : -1.0f;
-    }
-
-    // an element of a filter panel, whose layout is relative to the panel
-    static juce::Rectangle<int> inFilterPanel (const EditorWindow& window, const juce::String& name, int panel, bool expand = false)
-    {
-        return window.layoutBounds (name, expand) + window.layoutBounds ("Filter" + juce::String (panel)).getPosition();
-    }
-
-    static juce::Colour themeColour (const char* section, const char* key)
-    {
-        const auto theme = nlohmann::json::parse (juce::File (QM_SOURCE_DIR "/resources/default_theme.json").loadFileAsString().toStdString());
-        const auto& c = theme.at (section).at (key);
-        return juce::Colour ((juce::uint8) c[0].get<int>(), (juce::uint8) c[1].get<int>(), (juce::uint8) c[2].get<int>());
-    }
-
     static int countNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance)
     {
         int n = 0;
@@ -56,8 +26,6 @@ protected:
     {
         EditorWindow::savePng (image, juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile (name + ".png"));
     }
-
-    PluginHome home;
 };
 
 // Every knob of both panels and the MIX knob answers a real drag, whichever
