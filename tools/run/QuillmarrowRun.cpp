@@ -381,6 +381,18 @@ int run (const Options& options)
     auto input = options.in.has_value() ? readInput (*options.in, options.seconds)
                                         : testSignal (options.rate.value_or (48000.0), options.seconds.value_or (4.0));
 
+    // With a picture asked for, the plug-in runs with settings of its own in a
+    // temporary home from the moment it loads (it opens its preset index and
+    // settings there), at the zoom the user chose and without the guided tour
+    // over the editor, so the user's files stay as they are.
+    std::optional<brlg::host::PluginHome> home;
+    if (options.screenshot)
+    {
+        const int zoom = usersZoomStep (juce::File::getSpecialLocation (juce::File::userHomeDirectory));
+        home.emplace();
+        home->writeSettings (zoom);
+    }
+
     juce::String error;
     auto plugin = brlg::host::HostedPlugin::load (options.bundle, input.sampleRate, blockSize, error);
     if (plugin == nullptr)
@@ -425,12 +437,6 @@ int run (const Options& options)
     bool pictureTaken = false;
     if (options.screenshot)
     {
-        // The editor showing the sound, at the zoom the user chose, without
-        // the guided tour over it: the plug-in runs with settings of its own
-        // in a temporary home, so the user's files stay as they are.
-        const int zoom = usersZoomStep (juce::File::getSpecialLocation (juce::File::userHomeDirectory));
-        brlg::host::PluginHome home;
-        home.writeSettings (zoom);
         brlg::host::EditorWindow editor (*plugin);
         pictureTaken = editor.isOpen() && brlg::host::EditorWindow::savePng (editor.settledScreenshot(), picture);
         if (! pictureTaken)
