@@ -153,8 +153,10 @@ TEST_F (TopBarHostTest, MenuZoomTo250PercentGivesA1440By960View)
         int edge = button.x + 1;
         while (edge < open.getWidth() && pixels::difference (closed.getPixelAt (edge, menu.getBottom() - 2), open.getPixelAt (edge, menu.getBottom() - 2)) > 0)
             ++edge;
+        const auto previous = submenu;
         submenu = changedRight (edge + 1);
-        return ! submenu.isEmpty();
+        // a menu may be caught half drawn under load: the same area twice in a row
+        return ! submenu.isEmpty() && submenu == previous;
     }, 3000));
 
     // 100 %, 150 %, 200 %, 250 %, 300 %: the fourth of five rows
@@ -203,12 +205,14 @@ TEST_F (TopBarHostTest, MenuAboutOpensTheAboutWindow)
     ASSERT_TRUE (window.pumpUntil ([&]
     {
         const auto open = window.screenshot (wide);
+        const auto previous = menu;
         menu = {};
         for (int y = button.y; y < open.getHeight(); ++y)
             for (int x = button.x; x < open.getWidth(); ++x)
                 if (pixels::difference (closed.getPixelAt (x, y), open.getPixelAt (x, y)) > 0)
                     menu = menu.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : menu.getUnion ({ x, y, 1, 1 });
-        return menu.getHeight() > 40;
+        // a menu may be caught half drawn under load: the same area twice in a row
+        return menu.getHeight() > 40 && menu == previous;
     }, 3000));
     window.click ({ menu.getCentreX(), menu.getBottom() - 8 });
 
