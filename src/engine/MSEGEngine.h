@@ -68,6 +68,10 @@ public:
     float getHzDisplay (int channel) const { return hzDisplay[channel & 1].load (std::memory_order_relaxed); }
     float getBeatDisplay (int channel) const { return beatDisplay[channel & 1].load (std::memory_order_relaxed); }
     bool isBeatSynced() const { return beatSynced.load (std::memory_order_relaxed); }
+    // the same values where a knob reads them itself, for its live arcs
+    const std::atomic<float>& getScaleDisplayValue (int channel) const { return scaleDisplay[channel & 1]; }
+    const std::atomic<float>& getHzDisplayValue (int channel) const { return hzDisplay[channel & 1]; }
+    const std::atomic<float>& getBeatDisplayValue (int channel) const { return beatDisplay[channel & 1]; }
 
     // True once after the runtime redrew the curve at random. The renderer
     // takes the flag before it copies the curve, so a redraw that lands during
