@@ -2,23 +2,39 @@
 
 #include "LineRenderer.h"
 #include "MSEGGLEditor.h"
-#include "ModulatableKnob.h"
+#include "MSEGSideComponent.h"
+#include "MSEGTopBarComponent.h"
+#include "MiscChoice.h"
 #include "editor/CurtainComponent.h"
+#include "editor/WarningTooltip.h"
+#include "ui/controls/DropdownSlider.h"
+#include "ui/controls/DualNumberSelector.h"
+#include "ui/controls/LeftRightDropdown.h"
+#include "ui/controls/TextLabel.h"
 #include <juce_opengl/juce_opengl.h>
+#include <memory>
 
 namespace brlg
 {
 
 class MSEGCurveModel;
+class ModulationMatrix;
 class QuillmarrowAudioProcessor;
 
-// The curve panel of one of the four modulation curves. Stand-in: it carries
-// the panel's curtain with its hint, the curve editor (at "MsegEditor",
-// under the curtain) and the three modulatable knobs of the side bar (scale,
-// rate, beat), registered with the editor in that order and kept in front of
-// the curtain; the bars and choices come later. Message thread, except the
-// three OpenGL calls, which the modulation section makes on the render
-// thread and which touch only the curve editor.
+// The panel of one of the four modulation curves: the curve editor with the
+// brush buttons above it, the side bar with rate or beat, scale, time mode
+// and random, and below it run mode, polarity, smoothing, grid and their
+// captions. The automatable settings are bound to their parameters; run
+// mode, polarity, time mode and brush are codes in the state tree's child
+// "misc", written only when the user changes them. The panel warns when the
+// curve's rate is modulated while the curve runs in sync with the host.
+//
+// In modulation-edit mode its curtain dims everything but the side bar and
+// the warning bubble, which lie in front of it; the curtain carries the
+// hint "Drag a knob to start modulation!" until the first modulation.
+//
+// Message thread, except the three OpenGL calls, which the modulation
+// section makes on the render thread and which touch only the curve editor.
 class MSEGComponent : public CurtainComponent
 {
 public:
@@ -29,14 +45,30 @@ public:
 
     void paint (juce::Graphics&) override {}
     void resized() override;
-    // the panel's own curtain; hiding also hides the curtains of its bars
-    void showCurtain() override;
+    // Edit mode lowers the panel's own curtain only (the inherited
+    // showCurtain); hiding also hides the curtains of its bars.
     void hideCurtain() override;
     void updateColours() override;
 
+    // Shows the stored brush, run mode, polarity and time mode (the choices'
+    // change callbacks follow later, and only where the selection changed)
+    // and marks the sync warning without showing the bubble.
     void updateFromState (juce::AudioProcessorValueTreeState& state);
     // refreshes the side-bar knobs' modulated flags and shows the panel
     void showModulatable();
+
+    // the top bar's brush: on the curve editor (cursor, curve model) and stored
+    void setBrushMode (int code);
+    // change callbacks of the run-mode and polarity choices
+    void runModeChanged();
+    void polarityChanged();
+
+    // The warning applies while the curve's rate has a modulation and the
+    // curve runs in sync with the host (SYNC TO TRACK). Marks the caption and
+    // the run-mode choice, and shows the bubble at once when asked to.
+    void checkSyncWarning (bool showBubbleNow);
+    void setSyncWarning (bool on);
+    bool isSyncWarningOn() const { return syncWarning; }
 
     // render thread: the curve editor's frame and its context's lifecycle
     void renderOpenGL() { curveEditor.renderOpenGL(); }
@@ -44,15 +76,36 @@ public:
     void setLineRenderer (LineRenderer mode) { curveEditor.setLineRenderer (mode); }
 
     MSEGGLEditor& getCurveEditor() { return curveEditor; }
+    MSEGTopBarComponent& getTopBar() { return topBar; }
+    MSEGSideComponent& getSideBar() { return sideBar; }
+    WarningTooltip& getWarningBubble() { return warningBubble; }
+    DropdownSlider& getSmoothControl() { return smoothControl; }
+    LeftRightDropdown& getRunModeChoice() { return runModeChoice; }
+    LeftRightDropdown& getPolarityChoice() { return polarityChoice; }
+    DualNumberSelector& getGridControl() { return gridControl; }
+    // "RUN MODE", "POLARITY", "SMOOTH", "GRID" or "STEREO"
+    TextLabel& getCaption (const std::string& text);
 
     static constexpr const char* hintText = "Drag a knob to start modulation!";
 
 private:
-    juce::String number;
+    juce::Identifier brushKey;
+    ModulationMatrix* modulationMatrix;
+    MSEGTopBarComponent topBar;
     MSEGGLEditor curveEditor;
-    ModulatableKnob rateKnob, beatKnob, scaleKnob;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> rateAttachment, beatAttachment,
-        scaleAttachment;
+    MSEGSideComponent sideBar;
+    WarningTooltip warningBubble;
+    DropdownSlider smoothControl;
+    LeftRightDropdown runModeChoice;
+    LeftRightDropdown polarityChoice;
+    DualNumberSelector gridControl;
+    TextLabel runModeLabel { "RUN MODE" }, polarityLabel { "POLARITY" }, smoothLabel { "SMOOTH" }, gridLabel { "GRID" },
+        stereoLabel { "STEREO" };
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> smoothAttachment;
+    int rateDestination;
+    juce::String number;
+    MiscChoice runMode, polarity;
+    bool syncWarning = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MSEGComponent)
 };

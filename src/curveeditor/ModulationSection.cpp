@@ -63,9 +63,8 @@ ModulationSelectorComponent& ModulationSection::getCurveSelector (int index)
 
 void ModulationSection::selectCurve (int curve)
 {
-    auto misc = state->state.getChildWithName (ids::misc);
-    if (misc.isValid())
-        misc.setProperty (ids::msegSelected, curve, nullptr);
+    // the tree's listeners hear it only when it changes
+    writeMiscCode (*state, ids::msegSelected, curve);
 
     selectedCurve.store (curve, std::memory_order_release);
 
@@ -84,8 +83,7 @@ void ModulationSection::selectCurve (int curve)
 
 void ModulationSection::updateFromState (juce::AudioProcessorValueTreeState& s)
 {
-    const auto misc = s.state.getChildWithName (ids::misc);
-    selectCurve ((int) misc.getProperty (ids::msegSelected, 0));
+    selectCurve (readMiscCode (s, ids::msegSelected));
     for (int i = 0; i < 4; ++i)
         getCurvePanel (i).updateFromState (s);
 }

@@ -15,8 +15,7 @@ class ModulationManager;
 // is shown, and the column of five source tabs (Curve 1 to 4 and Stereo). A
 // click on a curve tab selects that curve, stores the choice in the state
 // tree and tells the render thread which curve to draw.
-// Stand-in: panels and tabs are stand-ins; each panel already holds its
-// curve's editor (MSEGGLEditor), of which the selected one draws.
+// Only the selected panel's curve editor draws, on the editor's render thread.
 // Message thread, except the three OpenGL calls (render thread), which read
 // only the selected curve and hand the frame to that panel's curve editor.
 class ModulationSection : public juce::Component, public ColorThemeComponent

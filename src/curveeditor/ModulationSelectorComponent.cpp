@@ -58,6 +58,18 @@ void ModulationSelectorComponent::setSelected (bool isSelected)
     repaint();
 }
 
+void ModulationSelectorComponent::mouseEnter (const juce::MouseEvent&)
+{
+    hovered = true;
+    repaint();
+}
+
+void ModulationSelectorComponent::mouseExit (const juce::MouseEvent&)
+{
+    hovered = false;
+    repaint();
+}
+
 void ModulationSelectorComponent::mouseDown (const juce::MouseEvent&)
 {
     if (onSelect)
@@ -105,7 +117,7 @@ void ModulationSelectorComponent::paint (juce::Graphics& g)
     if (isStereoSource())
         return;
 
-    g.setColour (selected ? activeLabelColour : inactiveLabelColour);
+    g.setColour (getLabelColour());
     g.setFont (getCustomFont().withHeight (0.3f * (float) getHeight()));
     g.drawText (juce::String::fromUTF8 (label.c_str()), contentArea, juce::Justification::centred, true);
 }

@@ -1,0 +1,95 @@
+#include "HostFixture.h"
+#include "host/EditorWindow.h"
+#include "host/PluginHome.h"
+
+using namespace brlg::host;
+
+namespace
+{
+// The built bundle's editor in a real X window at the zoom step of the
+// parameter, with the plug-in's settings in a home of the test's own.
+class ModulationSectionHostTest : public HostedPluginTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    void SetUp() override {}
+
+    static juce::Colour themeColour (const char* section, const char* key)
+    {
+        static const auto theme = nlohmann::json::parse (juce::File (QM_SOURCE_DIR "/resources/default_theme.json").loadFileAsString().toStdString());
+        const auto& c = theme.at (section).at (key);
+        return juce::Colour ((juce::uint8) c[0].get<int>(), (juce::uint8) c[1].get<int>(), (juce::uint8) c[2].get<int>());
+    }
+
+    // pixels of the area within a small distance of the colour
+    static int countNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+    {
+        int n = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                n += pixels::difference (image.getPixelAt (x, y), colour) <= 30 ? 1 : 0;
+        return n;
+    }
+
+    int misc (const char* key) { return (int) chunkOf (*plugin)["non_audio"]["misc"].value (key, -1.0); }
+
+    PluginHome home;
+};
+
+// Real clicks on the second curve's tab and on the square brush button
+// reach the host's chunk; the screenshot shows the digit of the selected
+// tab in its curve's colour and the other tabs' digits in the inactive grey.
+TEST_P (ModulationSectionHostTest, TabAndBrushClicksReachTheChunkAndTheSelectedTabLightsUp)
+{
+    const int zoom = GetParam();
+    home.writeSettings (zoom);
+    plugin = load (48000.0, 512);
+    ASSERT_NE (plugin, nullptr);
+    EditorWindow window (*plugin);
+    ASSERT_TRUE (window.isOpen());
+    ASSERT_EQ (window.zoomStep(), zoom);
+    ASSERT_EQ (misc ("mseg_selected"), 1);
+
+    // the tab's digit lies above its handle
+    const auto tab = [&window] (int curve) { return window.layoutBounds ("button_stereo_14_on_" + juce::String (curve + 1)); };
+    window.click ({ tab (2).getCentreX(), tab (2).getY() + tab (2).getHeight() / 4 });
+    EXPECT_TRUE (EditorWindow::pumpUntil ([&] { return misc ("mseg_selected") == 2; }, 3000));
+
+    window.click (window.layoutCentre ("button_square_waveon_1"));
+    EXPECT_TRUE (EditorWindow::pumpUntil ([&] { return misc ("mseg2_brush") == 30; }, 3000));
+    EXPECT_EQ (misc ("mseg1_brush"), 10);
+
+    // the pointer off the tabs, so that none is hovered
+    window.moveTo (window.layoutCentre ("MsegEditor"));
+    const auto shot = window.settledScreenshot();
+    const auto lowerHalf = window.layoutBounds ("ModulationSection");
+    EditorWindow::savePng (shot.getClippedImage (lowerHalf), juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                                                                .getSiblingFile ("modulation_section_" + juce::String (zoom) + ".png"));
+
+    const auto inactive = themeColour ("Buttons", "Selector Inactive");
+    for (int curve = 1; curve <= 4; ++curve)
+    {
+        SCOPED_TRACE (curve);
+        // the digit's part of the tab, above the handle in its lower half
+        // and right of the coloured stripe along the tab's left edge
+        const auto t = tab (curve);
+        const auto digitArea = t.withHeight (t.getHeight() * 45 / 100).withTrimmedLeft (t.getWidth() / 5).withTrimmedRight (t.getWidth() / 5);
+        const auto own = themeColour ("MSEG", ("Points" + std::to_string (curve)).c_str());
+        const int lit = countNear (shot, digitArea, own);
+        const int grey = countNear (shot, digitArea, inactive);
+        if (curve == 2)
+        {
+            EXPECT_GT (lit, zoom);
+            EXPECT_EQ (grey, 0);
+        }
+        else
+        {
+            EXPECT_EQ (lit, 0);
+            EXPECT_GT (grey, zoom);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Zoom, ModulationSectionHostTest, ::testing::Values (4, 8),
+                          [] (const auto& info) { return "Step" + std::to_string (info.param); });
+
+} // namespace
