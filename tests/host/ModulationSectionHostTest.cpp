@@ -1,25 +1,12 @@
-#include "HostFixture.h"
-#include "host/EditorWindow.h"
-#include "host/PluginHome.h"
+#include "EditorHostFixture.h"
 
 using namespace brlg::host;
 
 namespace
 {
-// The built bundle's editor in a real X window at the zoom step of the
-// parameter, with the plug-in's settings in a home of the test's own.
-class ModulationSectionHostTest : public HostedPluginTest, public ::testing::WithParamInterface<int>
+class ModulationSectionHostTest : public EditorHostFixture, public ::testing::WithParamInterface<int>
 {
 protected:
-    void SetUp() override {}
-
-    static juce::Colour themeColour (const char* section, const char* key)
-    {
-        static const auto theme = nlohmann::json::parse (juce::File (QM_SOURCE_DIR "/resources/default_theme.json").loadFileAsString().toStdString());
-        const auto& c = theme.at (section).at (key);
-        return juce::Colour ((juce::uint8) c[0].get<int>(), (juce::uint8) c[1].get<int>(), (juce::uint8) c[2].get<int>());
-    }
-
     // pixels of the area within a small distance of the colour
     static int countNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
     {
@@ -31,8 +18,6 @@ protected:
     }
 
     int misc (const char* key) { return (int) chunkOf (*plugin)["non_audio"]["misc"].value (key, -1.0); }
-
-    PluginHome home;
 };
 
 // Real clicks on the second curve's tab and on the square brush button
@@ -41,11 +26,9 @@ protected:
 TEST_P (ModulationSectionHostTest, TabAndBrushClicksReachTheChunkAndTheSelectedTabLightsUp)
 {
     const int zoom = GetParam();
-    home.writeSettings (zoom);
-    plugin = load (48000.0, 512);
-    ASSERT_NE (plugin, nullptr);
-    EditorWindow window (*plugin);
-    ASSERT_TRUE (window.isOpen());
+    auto opened = openAt (zoom);
+    ASSERT_NE (opened, nullptr);
+    auto& window = *opened;
     ASSERT_EQ (window.zoomStep(), zoom);
     ASSERT_EQ (misc ("mseg_selected"), 1);
 
@@ -62,8 +45,7 @@ TEST_P (ModulationSectionHostTest, TabAndBrushClicksReachTheChunkAndTheSelectedT
     window.moveTo (window.layoutCentre ("MsegEditor"));
     const auto shot = window.settledScreenshot();
     const auto lowerHalf = window.layoutBounds ("ModulationSection");
-    EditorWindow::savePng (shot.getClippedImage (lowerHalf), juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                                                .getSiblingFile ("modulation_section_" + juce::String (zoom) + ".png"));
+    keep (shot.getClippedImage (lowerHalf), ("modulation_section_" + std::to_string (zoom) + ".png").c_str());
 
     const auto inactive = themeColour ("Buttons", "Selector Inactive");
     for (int curve = 1; curve <= 4; ++curve)
