@@ -209,7 +209,11 @@ TEST_F (EditorTest, RefreshShowsALoadedStateInEverySection)
     hostThread.join();
     EXPECT_TRUE (knobCalls.empty());
     pump (200);
-    EXPECT_EQ (knobCalls.size(), knobs.size() + 4 * 2 + 3);
+    // What the message loop still held and then the posted refresh: the two
+    // filter panels' new types (four knobs each), the curve panels' first
+    // time modes (rate and beat of four panels), the selected curve's three
+    // side-bar knobs, then the registry's pass over every knob.
+    EXPECT_EQ (knobCalls.size(), 2 * 4 + 4 * 2 + 3 + knobs.size()) << ::testing::PrintToString (knobCalls);
 
     // a refresh posted for an editor that closed before it ran finds nothing
     std::thread lateThread ([this] { processor.refreshEditorFromState(); });
