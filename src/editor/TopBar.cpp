@@ -93,9 +93,11 @@ void TopBar::setRouting()
 
 void TopBar::refreshFromState (juce::AudioProcessorValueTreeState& s)
 {
-    // the change notice that follows finds the stored value and writes nothing
+    // Without a change message: the choice is the stored value already, and a
+    // message still queued when a later load (a host restoring its state from
+    // another thread) changes the state would write this one back over it.
     const auto misc = s.state.getChildWithName (ids::misc);
-    routingDropdown.setSelectedId ((int) misc.getProperty (ids::routing), juce::sendNotificationAsync);
+    routingDropdown.setSelectedId ((int) misc.getProperty (ids::routing), juce::dontSendNotification);
 
     const auto strings = s.state.getChildWithName (ids::string);
     presetSelector.setPresetName (strings.getProperty (ids::presetName).toString().toStdString());

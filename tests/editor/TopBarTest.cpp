@@ -142,6 +142,39 @@ TEST_F (TopBarTest, RoutingSwitchWritesRealChangesOnlyAndWrapsRound)
     EXPECT_EQ (storedRouting(), 7);
 }
 
+// A refresh leaves no change message behind that could write the choice it
+// showed back over a state loaded before the message loop gets round to it
+// (a host restoring its state from a thread of its own): the routing and
+// both filter types keep what was loaded last.
+TEST_F (TopBarTest, RefreshLeavesNothingToWriteOverALaterLoad)
+{
+    open();
+    auto filters = processor.parameters.state.getChildWithName (ids::filterChild);
+    struct Key
+    {
+        juce::ValueTree tree;
+        juce::Identifier key;
+        int shown, loaded;
+    };
+    const Key keys[] = {
+        { misc(), ids::routing, RoutingMode::parallel, RoutingMode::serial },
+        { filters, ids::fil1Type, FilterType::formant, FilterType::notchA },
+        { filters, ids::fil2Type, FilterType::combPlus, FilterType::lowPass6 },
+    };
+    // a copy of a tree is the same tree
+    for (auto k : keys)
+        k.tree.setProperty (k.key, k.shown, nullptr);
+    e().refreshFromState();
+    for (auto k : keys)
+        k.tree.setProperty (k.key, k.loaded, nullptr);
+    drainMessages();
+
+    for (const auto& k : keys)
+        EXPECT_EQ ((int) k.tree.getProperty (k.key), k.loaded) << k.key.toString();
+    EXPECT_EQ (processor.getRouting(), RoutingMode::serial);
+    EXPECT_EQ (processor.getFilterType (0), FilterType::notchA);
+}
+
 // The arrows step through the browser's list in its current order and wrap
 // round at both ends; from a name the list does not hold, right goes to the
 // first preset and left to the last. The load refreshes the name shown.
