@@ -57,10 +57,10 @@ std::vector<Slide> describeSlides (juce::Rectangle<float> menuSize)
         Slide s;
         s.shot = modulationShot;
         s.title = "MODULATION";
-        s.intro = "Any curve, or the stereo source, can move any knob.";
+        s.intro = "Any curve, or the stereo source, can move every knob but MIX.";
         s.titleBox = { 12.0f, 70.0f, 76.0f, 10.0f };
         s.notes = {
-            { "1  Click a curve's handle: only the knobs stay lit.", { 12.0f, 50.0f, 34.0f, 12.0f }, { curveHandle } },
+            { "1  Click a curve's handle: the knobs it can move stay lit, the rest dims.", { 12.0f, 50.0f, 34.0f, 12.0f }, { curveHandle } },
             { "2  Drag a knob up or down: its ring shows how far the curve moves it.", { 50.0f, 50.0f, 34.0f, 12.0f },
               { filterFreq } },
             { "Modulated knobs show the moving value. Right-click one to edit or clear.", { 88.0f, 50.0f, 34.0f, 12.0f },
@@ -80,7 +80,7 @@ std::vector<Slide> describeSlides (juce::Rectangle<float> menuSize)
             { "The round switch turns a slot off.", { 1.0f, 44.0f, 29.0f, 10.0f }, { filterPower } },
             { "The type: low and high pass, band pass, notch, formant, comb and more.", { 32.0f, 44.0f, 36.0f, 10.0f },
               { filterType } },
-            { "Frequency, resonance and drive; formant moves the formant filter's vowels.", { 70.0f, 44.0f, 34.0f, 10.0f },
+            { "Frequency, resonance and drive. The FORMANT type swaps frequency and resonance for a vowel knob.", { 70.0f, 44.0f, 34.0f, 10.0f },
               { filter2Freq, filter2Res } },
             { "Gain and pan: the slot's level and place.", { 106.0f, 44.0f, 36.0f, 10.0f }, { filter2Pan } },
         };
