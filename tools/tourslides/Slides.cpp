@@ -43,7 +43,7 @@ std::vector<Slide> describeSlides (juce::Rectangle<float> menuSize)
             { "Pick a curve with its tab.", { 3.0f, 27.5f, 30.0f, 10.0f }, { curveTab } },
             { "The first brush edits points; the other six paint a shape into one grid column.",
               { 38.0f, 26.0f, 54.0f, 10.0f }, { pointBrush, squareBrush } },
-            { "Rate, scale and random at the side; run mode, polarity, smoothing and grid below.",
+            { "At the side: scale, random and the rate in Hz or in beats. Below: run mode, polarity, smoothing and grid.",
               { 97.0f, 24.0f, 44.0f, 12.0f }, { sideBar } },
             { "Drag a point, or the middle of a segment to bend it. Double-click adds a point, right-click removes it.",
               { 66.0f, 50.0f, 54.0f, 10.0f }, {} },
