@@ -20,8 +20,16 @@ ModulationSelectorComponent::ModulationSelectorComponent (QuillmarrowEditor& e, 
 {
     dragHandle.onStartDrag = [&e] (int handleSource) { e.enterModulationEditMode (handleSource); };
     addAndMakeVisible (dragHandle);
+    // The tab stays lit while the pointer is over its handle: the handle's
+    // entries and exits reach the tab too (its presses do not select).
+    dragHandle.addMouseListener (this, false);
     // a lowered curtain covers the handle too
     curtain.toFront (false);
+}
+
+ModulationSelectorComponent::~ModulationSelectorComponent()
+{
+    dragHandle.removeMouseListener (this);
 }
 
 bool ModulationSelectorComponent::isStereoSource() const
@@ -70,8 +78,11 @@ void ModulationSelectorComponent::mouseExit (const juce::MouseEvent&)
     repaint();
 }
 
-void ModulationSelectorComponent::mouseDown (const juce::MouseEvent&)
+void ModulationSelectorComponent::mouseDown (const juce::MouseEvent& e)
 {
+    // a press on the handle starts edit mode, it does not select
+    if (e.eventComponent != this)
+        return;
     if (onSelect)
         onSelect();
 }

@@ -22,7 +22,7 @@ public:
     ModulationSelectorComponent (QuillmarrowEditor& editor, juce::AudioProcessorValueTreeState& state,
                                  std::string label, int source, std::string imageNotSelected,
                                  std::string imageSelected);
-    ~ModulationSelectorComponent() override = default;
+    ~ModulationSelectorComponent() override;
 
     // called by a press; the owner installs it before the tab can be pressed
     std::function<void()> onSelect;

@@ -47,28 +47,36 @@ TEST_P (ModulationSectionHostTest, TabAndBrushClicksReachTheChunkAndTheSelectedT
     const auto lowerHalf = window.layoutBounds ("ModulationSection");
     keep (shot.getClippedImage (lowerHalf), ("modulation_section_" + std::to_string (zoom) + ".png").c_str());
 
+    // the digit's part of a tab, above the handle in its lower half and
+    // right of the coloured stripe along the tab's left edge: whether it is
+    // in its curve's colour (and nowhere grey) or grey (and nowhere in colour)
     const auto inactive = themeColour ("Buttons", "Selector Inactive");
-    for (int curve = 1; curve <= 4; ++curve)
+    const auto digitLit = [&] (const juce::Image& picture, int curve)
     {
-        SCOPED_TRACE (curve);
-        // the digit's part of the tab, above the handle in its lower half
-        // and right of the coloured stripe along the tab's left edge
         const auto t = tab (curve);
         const auto digitArea = t.withHeight (t.getHeight() * 45 / 100).withTrimmedLeft (t.getWidth() / 5).withTrimmedRight (t.getWidth() / 5);
         const auto own = themeColour ("MSEG", ("Points" + std::to_string (curve)).c_str());
-        const int lit = countNear (shot, digitArea, own);
-        const int grey = countNear (shot, digitArea, inactive);
-        if (curve == 2)
-        {
-            EXPECT_GT (lit, zoom);
-            EXPECT_EQ (grey, 0);
-        }
-        else
-        {
-            EXPECT_EQ (lit, 0);
-            EXPECT_GT (grey, zoom);
-        }
-    }
+        const int lit = countNear (picture, digitArea, own);
+        const int grey = countNear (picture, digitArea, inactive);
+        if (lit > zoom && grey == 0)
+            return true;
+        if (lit == 0 && grey > zoom)
+            return false;
+        ADD_FAILURE() << "curve " << curve << ": " << lit << " pixels lit, " << grey << " grey";
+        return false;
+    };
+    for (int curve = 1; curve <= 4; ++curve)
+        EXPECT_EQ (digitLit (shot, curve), curve == 2) << curve;
+
+    // a tab stays lit while the pointer is over its handle, and a press on
+    // the handle starts edit mode without selecting the curve
+    const juce::Point<int> handle3 { tab (3).getCentreX(), tab (3).getY() + tab (3).getHeight() * 3 / 4 };
+    window.moveTo ({ tab (3).getCentreX(), tab (3).getY() + tab (3).getHeight() / 4 });
+    window.moveTo (handle3);
+    EXPECT_TRUE (digitLit (window.settledScreenshot(), 3));
+    window.click (handle3);
+    EditorWindow::pumpUntil ([] { return false; }, 300);
+    EXPECT_EQ (misc ("mseg_selected"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P (Zoom, ModulationSectionHostTest, ::testing::Values (4, 8),
