@@ -470,14 +470,16 @@ void Artwork::paintFormantOverlay (juce::Graphics& g) const
     g.setGradientFill (halo);
     g.fillEllipse (centre.x - 6.4f, centre.y - 6.4f, 12.8f, 12.8f);
 
-    // the vowel scale that the knob sweeps, left to right
+    // the vowel scale that the knob sweeps, left to right; a still picture
+    // cannot follow the knob, so no vowel stands out as if it were the one
+    // sounding
     const juce::StringArray vowels { "A", "I", "O", "E", "U" };
     g.setFont (font (1.9f, true));
+    g.setColour (Palette::knobsIndicator().withAlpha (0.75f));
 
     for (int i = 0; i < vowels.size(); ++i)
     {
         const float x = 1.2f + (float) i * 2.65f;
-        g.setColour (i == 2 ? Palette::knobsModIndicator() : Palette::knobsIndicator().withAlpha (0.75f));
         g.drawText (vowels[i], juce::Rectangle<float> { x - 1.2f, 0.2f, 2.4f, 2.3f }, juce::Justification::centred,
                     false);
     }
