@@ -1,9 +1,7 @@
-#include "HostFixture.h"
+#include "EditorHostFixture.h"
 #include "NarrowLineDriver.h"
 #include "engine/ModulationCodes.h"
 #include "host/BackgroundAudio.h"
-#include "host/EditorWindow.h"
-#include "host/PluginHome.h"
 #include "host/StateDocumentIO.h"
 #include <algorithm>
 
@@ -16,11 +14,9 @@ namespace
 // a real X window, the init patch restored as a host restores a project,
 // the audio running on a thread of its own, and what the screen shows read
 // back at the places the layout table gives.
-class CurveEditorHostTest : public HostedPluginTest
+class CurveEditorHostTest : public EditorHostFixture
 {
 protected:
-    void SetUp() override {}
-
     // writes the zoom setting, then loads the bundle (the plug-in reads it at its first editor)
     void loadInitPatch (int zoomStep, bool curveModulates = false)
     {
@@ -33,28 +29,6 @@ protected:
         if (curveModulates)
             document["modulation"] = { { { "amount", 0.5 }, { "dst", ModDest::filter1Freq }, { "src", ModSource::curve1 } } };
         ASSERT_TRUE (restoreStateDocument (*plugin, document));
-    }
-
-    static juce::Colour theme (const char* section, const char* key)
-    {
-        const auto colours = nlohmann::json::parse (juce::File (QM_SOURCE_DIR "/resources/default_theme.json").loadFileAsString().toStdString());
-        const auto& c = colours.at (section).at (key);
-        return juce::Colour ((juce::uint8) c[0].get<int>(), (juce::uint8) c[1].get<int>(), (juce::uint8) c[2].get<int>());
-    }
-
-    // The curve editor in editor pixels, as its panel places it.
-    static juce::Rectangle<int> curveEditorArea (const EditorWindow& window)
-    {
-        return LayoutTable::standard().boundsFloat ("MsegEditor", window.zoomStep()).toNearestIntEdges();
-    }
-
-    // The pixel of a curve position (x and value in 0..1): the curve area
-    // lies inside the editor less 1 % of its width and 2.441 % of its height
-    // on each side.
-    static juce::Point<int> pixelOf (juce::Rectangle<int> area, float x, float value)
-    {
-        return { area.getX() + (int) ((float) area.getWidth() * (0.01f + 0.98f * x)),
-                 area.getY() + (int) ((float) area.getHeight() * (0.02441f + 0.95118f * (1.0f - value))) };
     }
 
     // The row of the column's pixel nearest in colour to c.
@@ -88,10 +62,10 @@ protected:
     // right and shows that colour.
     void expectRisingCurve (const juce::Image& shot, juce::Rectangle<int> area, const juce::String& what)
     {
-        const auto lines = theme ("MSEG", "Lines1");
+        const auto lines = themeColour ("MSEG", "Lines1");
         for (const float x : { 0.2f, 0.4f, 0.6f, 0.8f })
         {
-            const auto expected = pixelOf (area, x, x);
+            const auto expected = curvePixel (area, x, x);
             const int row = nearestInColumn (shot, area, expected.x, lines);
             EXPECT_NEAR (row, expected.y, 2) << what << ", curve x " << x;
             EXPECT_TRUE (showsColour (shot.getPixelAt (expected.x, row), lines))
@@ -103,7 +77,7 @@ protected:
     // the left phase line and flag), right of the flags at phase 0.
     static std::vector<juce::Point<int>> leftIndicatorPixels (const juce::Image& shot, juce::Rectangle<int> area)
     {
-        const auto indicator = theme ("Knobs", "Mod Indicator");
+        const auto indicator = themeColour ("Knobs", "Mod Indicator");
         std::vector<juce::Point<int>> found;
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX() + area.getWidth() / 12; x < area.getRight(); ++x)
@@ -112,12 +86,6 @@ protected:
         return found;
     }
 
-    static void save (const juce::Image& shot, const juce::String& name)
-    {
-        EditorWindow::savePng (shot, juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile (name));
-    }
-
-    PluginHome home;
 };
 
 class CurveEditorAtZoom : public CurveEditorHostTest, public ::testing::WithParamInterface<int>
@@ -139,7 +107,7 @@ TEST_P (CurveEditorAtZoom, InitPatchShowsTheRisingCurveAndTheLeftFlag)
     ASSERT_EQ (window.zoomStep(), step);
 
     const auto shot = window.settledScreenshot();
-    save (shot, "curve_editor_" + juce::String (step * 25) + ".png");
+    keep (shot, "curve_editor_" + juce::String (step * 25) + ".png");
     const auto area = curveEditorArea (window);
     ASSERT_TRUE (window.layoutBounds ("MsegEditorBackground").contains (area));
 
@@ -150,7 +118,7 @@ TEST_P (CurveEditorAtZoom, InitPatchShowsTheRisingCurveAndTheLeftFlag)
     const juce::Rectangle<int> flag (area.getX() + (int) (0.01f * (float) area.getWidth() + 1.0f),
                                      area.getY() + (int) (0.02441f * (float) area.getHeight()),
                                      (int) (0.028f * (float) area.getWidth()), (int) (0.08f * (float) area.getHeight()));
-    const auto indicator = theme ("Knobs", "Mod Indicator");
+    const auto indicator = themeColour ("Knobs", "Mod Indicator");
     int flagPixels = 0;
     for (int y = flag.getY(); y < flag.getBottom(); ++y)
         for (int x = flag.getX() + 1; x < flag.getRight(); ++x)
@@ -205,12 +173,12 @@ TEST_F (CurveEditorHostTest, PlayheadMovesWhileTheTransportPlays)
     juce::Image first;
     ASSERT_TRUE (EditorWindow::pumpUntil ([&] { first = window.screenshot(); return playheadIn (first) >= 0; }, 5000))
         << "no playhead while the transport plays";
-    save (first, "curve_editor_playing_1.png");
+    keep (first, "curve_editor_playing_1.png");
     const int x1 = playheadIn (first);
 
     // the dot: indicator pixels where the rising curve passes that column
     const float phase = ((float) (x1 - area.getX()) / (float) area.getWidth() - 0.01f) / 0.98f;
-    const auto onCurve = pixelOf (area, phase, phase);
+    const auto onCurve = curvePixel (area, phase, phase);
     int dot = 0;
     for (const auto& p : leftIndicatorPixels (first, area))
         dot += std::abs (p.x - onCurve.x) <= 4 && std::abs (p.y - onCurve.y) <= 4 ? 1 : 0;
@@ -220,7 +188,7 @@ TEST_F (CurveEditorHostTest, PlayheadMovesWhileTheTransportPlays)
     EditorWindow::pump (300);
     juce::Image second;
     ASSERT_TRUE (EditorWindow::pumpUntil ([&] { second = window.screenshot(); return playheadIn (second) >= 0; }, 5000));
-    save (second, "curve_editor_playing_2.png");
+    keep (second, "curve_editor_playing_2.png");
     const int x2 = playheadIn (second);
     EXPECT_GE (std::abs (x2 - x1), 5) << "the playhead stood at " << x1;
 
@@ -240,7 +208,7 @@ TEST_F (CurveEditorHostTest, FakeAACurveClosesAndReopens)
         EditorWindow window (*plugin);
         EXPECT_TRUE (window.isOpen()) << name;
         const auto shot = window.settledScreenshot();
-        save (shot, name);
+        keep (shot, name);
         return std::pair { shot, curveEditorArea (window) };
     };
 

@@ -1,7 +1,5 @@
-#include "HostFixture.h"
+#include "EditorHostFixture.h"
 #include "host/BackgroundAudio.h"
-#include "host/EditorWindow.h"
-#include "host/PluginHome.h"
 
 using namespace brlg::host;
 
@@ -9,38 +7,26 @@ namespace
 {
 // The built bundle's editor at 200 % in a real X window, with the plug-in's
 // settings in a home of the test's own.
-class ModulationEditHostTest : public HostedPluginTest
+class ModulationEditHostTest : public EditorHostFixture
 {
 protected:
-    void SetUp() override
-    {
-        home.writeSettings (8);
-        plugin = load (48000.0, 512);
-    }
+    void SetUp() override { loadWithZoom (8); }
 
     nlohmann::json modulation() { return chunkOf (*plugin)["modulation"]; }
 
-    float frequency() const
-    {
-        auto* p = plugin->parameter ("Filter1 Frequency");
-        return p != nullptr ? p->getValue() : -1.0f;
-    }
+    float frequency() const { return parameterValue ("Filter1 Frequency"); }
 
     // pixels of area within a few steps of the theme's second indicator colour,
     // in which the knobs draw the right channel's live value
     static int rightChannelPixels (const juce::Image& image, juce::Rectangle<int> area)
     {
-        const auto theme = nlohmann::json::parse (juce::File (QM_SOURCE_DIR "/resources/default_theme.json").loadFileAsString().toStdString());
-        const auto& c = theme.at ("Knobs").at ("Mod Indicator2");
-        const juce::Colour colour ((juce::uint8) c[0].get<int>(), (juce::uint8) c[1].get<int>(), (juce::uint8) c[2].get<int>());
+        const auto colour = themeColour ("Knobs", "Mod Indicator2");
         int n = 0;
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
                 n += pixels::difference (image.getPixelAt (x, y), colour) <= 10 ? 1 : 0;
         return n;
     }
-
-    PluginHome home;
 };
 
 // The whole gesture with real pointer events: a press on the Stereo handle
@@ -58,7 +44,7 @@ TEST_F (ModulationEditHostTest, DraggingAFilterKnobInEditModeAssignsTheSource)
 
     // the stereo tab's handle fills its content area
     const auto handle = window.layoutCentre ("button_stereo_on_1");
-    const auto knob = (window.layoutBounds ("FilterFreq") + window.layoutBounds ("Filter1").getPosition()).getCentre();
+    const auto knob = inFilterPanel (window, "FilterFreq").getCentre();
     const auto frequencyBefore = frequency();
     ASSERT_TRUE (modulation().empty());
 
@@ -74,13 +60,12 @@ TEST_F (ModulationEditHostTest, DraggingAFilterKnobInEditModeAssignsTheSource)
         << "a real drag retires the curtains' hint";
 
     // while audio plays, the knob shows the right channel's lowered cutoff as a live arc
-    const auto knobArea = window.layoutBounds ("FilterFreq", true) + window.layoutBounds ("Filter1").getPosition();
+    const auto knobArea = inFilterPanel (window, "FilterFreq", 1, true);
     EXPECT_EQ (rightChannelPixels (window.settledScreenshot(), knobArea), 0);
     {
         BackgroundAudio audio (*plugin);
         EXPECT_TRUE (EditorWindow::pumpUntil ([&] { return rightChannelPixels (window.screenshot(), knobArea) > 50; }, 3000));
-        EditorWindow::savePng (window.screenshot(), juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                                        .getSiblingFile ("modulation_assigned.png"));
+        keep (window.screenshot(), "modulation_assigned.png");
     }
 
     // again, 100 px up: the same assignment, 0.375 higher

@@ -32,9 +32,8 @@ TEST_P (ModulationSectionHostTest, TabAndBrushClicksReachTheChunkAndTheSelectedT
     ASSERT_EQ (window.zoomStep(), zoom);
     ASSERT_EQ (misc ("mseg_selected"), 1);
 
-    // the tab's digit lies above its handle
     const auto tab = [&window] (int curve) { return window.layoutBounds ("button_stereo_14_on_" + juce::String (curve + 1)); };
-    window.click ({ tab (2).getCentreX(), tab (2).getY() + tab (2).getHeight() / 4 });
+    window.click (curveTab (window, 2).label);
     EXPECT_TRUE (EditorWindow::pumpUntil ([&] { return misc ("mseg_selected") == 2; }, 3000));
 
     window.click (window.layoutCentre ("button_square_waveon_1"));

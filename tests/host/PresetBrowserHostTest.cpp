@@ -1,6 +1,4 @@
-#include "HostFixture.h"
-#include "host/EditorWindow.h"
-#include "host/PluginHome.h"
+#include "EditorHostFixture.h"
 
 using namespace brlg::host;
 using json = nlohmann::json;
@@ -10,42 +8,19 @@ namespace
 // The built bundle's editor in a real X window at a zoom step, the stored
 // author "Me", the guided tour taken; the preset browser and the save panel
 // driven with real clicks and keys.
-class PresetBrowserHostTest : public HostedPluginTest, public ::testing::WithParamInterface<int>
+class PresetBrowserHostTest : public EditorHostFixture, public ::testing::WithParamInterface<int>
 {
 protected:
     void SetUp() override
     {
-        home.writeSettingsElements ("<gui_size data=\"" + juce::String (GetParam())
-                                    + "\"/><tour_taken data=\"1\"/><preset_author data=\"Me\"/>");
-        plugin = load (48000.0, 512);
-    }
-
-    // the centre of a row of the browser's table, in editor pixels
-    static juce::Point<int> rowCentre (const EditorWindow& window, int row)
-    {
-        const auto table = window.layoutBounds ("PresetList");
-        const auto header = LayoutTable::standard().boundsFloat ("PresetListHeader", window.zoomStep()).toNearestIntEdges();
-        const int rowHeight = (int) ((float) table.getHeight() * 0.065f);
-        // over the name column, clear of the star and the cross
-        return { table.getX() + table.getWidth() / 3, table.getY() + header.getHeight() + rowHeight * row + rowHeight / 2 };
-    }
-
-    juce::String presetName() { return juce::String (chunkOf (*plugin)["non_audio"]["string"].value ("preset_name", "")); }
-
-    static json factoryPreset (const char* name)
-    {
-        const auto file = juce::File (QM_SOURCE_DIR "/resources/presets").getChildFile (juce::String (name) + ".json");
-        return json::parse (file.loadFileAsString().toStdString());
+        loadWithSettings ("<gui_size data=\"" + juce::String (GetParam())
+                          + "\"/><tour_taken data=\"1\"/><preset_author data=\"Me\"/>");
     }
 
     void look (EditorWindow& window, const juce::String& what)
     {
-        EditorWindow::savePng (window.settledScreenshot(),
-                               juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                   .getSiblingFile (what + "_" + juce::String (GetParam() * 25) + ".png"));
+        keep (window.settledScreenshot(), what + "_" + juce::String (GetParam() * 25) + ".png");
     }
-
-    PluginHome home;
 };
 } // namespace
 
@@ -70,7 +45,7 @@ TEST_P (PresetBrowserHostTest, SearchAndAClickLoadThePresetIntoTheHostsChunk)
     window.pump (100);
     look (window, "preset_browser_search");
 
-    window.click (rowCentre (window, 0));
+    window.click (presetRowCentre (window, 0));
     ASSERT_TRUE (window.pumpUntil ([this] { return presetName() == "Haunted Mansion"; }, 3000)) << presetName();
 
     const auto expected = factoryPreset ("Haunted Mansion");
