@@ -209,7 +209,10 @@ TEST_F (MusicianWorkflowHostTest, FromTheFirstOpeningToASavedSweepThatAFreshInst
 
     auto window = std::make_unique<EditorWindow> (*plugin);
     ASSERT_TRUE (window->isOpen());
-    ASSERT_EQ (window->zoomStep(), 8) << "a first opening is at 200 %";
+    // a first opening is at 200 %
+    const auto firstBounds = window->viewBounds();
+    ASSERT_TRUE (window->pumpUntil ([&] { return window->zoomStep() == 8; }, 3000))
+        << "opened at " << firstBounds.toString() << ", now " << window->viewBounds().toString();
 
     // 1. The tour covers the first editor; SKIP TUTORIAL takes it away for good.
     {

@@ -1,6 +1,7 @@
 #include "EditorWindow.h"
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -92,12 +93,14 @@ EditorWindow::EditorWindow (HostedPlugin& p, int timeoutMs) : plugin (p), native
     window->addToDesktop (0);
     window->setVisible (true);
 
-    // attached and drawn: the view has the plug-in's size and the screen
-    // shows something other than the host window's black
-    pumpUntil ([this]
+    // attached and drawn: the view has the plug-in's size, the same at two
+    // looks in a row (the host's embedding may pass through another size
+    // first), and the screen shows something other than the host window's black
+    juce::Rectangle<int> lastBounds;
+    pumpUntil ([this, &lastBounds]
     {
         pump (40);
-        if (! isOpen() || view->getWidth() <= 10)
+        if (! isOpen() || view->getWidth() <= 10 || std::exchange (lastBounds, view->getBounds()) != view->getBounds())
             return false;
         const auto shot = screenshot();
         return shot.isValid() && ! pixels::uniform (shot, shot.getBounds(), juce::Colours::black, 0);
