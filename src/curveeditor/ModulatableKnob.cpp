@@ -8,6 +8,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <cmath>
+#include <limits>
 
 namespace brlg
 {
@@ -36,6 +37,8 @@ void ModulatableKnob::startIndicatorTimer()
 {
     // integer division as the period: 16 ms at 60 Hz, 66 ms at 15 Hz
     const int rate = (int) indicatorRate;
+    // the first tick draws whatever the values are
+    shownLeft = shownRight = std::numeric_limits<float>::quiet_NaN();
     if (rate >= 1)
         startTimer (1000 / rate);
     else
@@ -75,6 +78,18 @@ void ModulatableKnob::exitModulationEditMode()
 
 void ModulatableKnob::timerCallback()
 {
+    // Only when the live values moved: every repaint of a knob costs the
+    // editor a whole OpenGL frame, so a modulated knob at rest (transport
+    // stopped, curve held) must cost nothing. Whatever else the knob draws
+    // repaints it where it changes.
+    if (leftValue == nullptr || rightValue == nullptr)
+        return;
+    const auto left = leftValue->load (std::memory_order_relaxed);
+    const auto right = rightValue->load (std::memory_order_relaxed);
+    if (left == shownLeft && right == shownRight)
+        return;
+    shownLeft = left;
+    shownRight = right;
     repaint();
 }
 

@@ -19,7 +19,7 @@ class QuillmarrowEditor;
 // It is a Knob that also
 // - draws the live modulated value as one arc (both channels equal) or two
 //   arcs (left, right) around itself while its destination is modulated,
-//   repainted by its own timer;
+//   repainted by its own timer whenever those values move;
 // - in modulation-edit mode, sets the depth from the editor's edit source
 //   with a vertical drag, creating the assignment on the press;
 // - on a right press while modulated, offers a menu to edit or clear the
@@ -115,6 +115,8 @@ private:
     MenuFeels menuLookAndFeel;
     const std::atomic<float>* leftValue = nullptr;
     const std::atomic<float>* rightValue = nullptr;
+    // the live values the indicator timer last repainted for
+    float shownLeft = 0.0f, shownRight = 0.0f;
     int editFlag = 0;
     int startY = 0;
     float startAmount = 0.0f;

@@ -2,6 +2,7 @@
 #include "engine/EngineCodes.h"
 #include "engine/ParameterIds.h"
 #include "support/MenuText.h"
+#include "support/MessagePump.h"
 #include "support/UiTestKit.h"
 #include "ui/theme/ColorThemeManager.h"
 
@@ -362,6 +363,42 @@ TEST_F (ModulatableKnobPaintTest, LiveArcsShowBothChannelsNearerOnTop)
     k.setModulatedValuePointers (&l, &r);
     k.setModulated (false);
     EXPECT_TRUE (uitest::inkBounds (uitest::snapshot (k)).isEmpty());
+}
+
+// The indicator timer repaints the knob while its live values move and not
+// while they rest: every repaint of a knob costs the editor a whole frame, so
+// a modulated knob with the transport stopped must cost nothing. Seen on a
+// window of the knob's own, by a transparent child painted with it.
+TEST_F (ModulatableKnobPaintTest, IndicatorRepaintsOnlyWhileTheLiveValuesMove)
+{
+    struct PaintCounter : juce::Component
+    {
+        void paint (juce::Graphics&) override { ++paints; }
+        int paints = 0;
+    } counter;
+    counter.setInterceptsMouseClicks (false, false);
+    k.addAndMakeVisible (counter);
+    counter.setBounds (k.getLocalBounds());
+
+    std::atomic<float> l { 0.3f }, r { 0.3f };
+    k.setModulatedValuePointers (&l, &r);
+    k.setModulated (true);
+    k.addToDesktop (0);
+    k.setVisible (true);
+    const auto pumpFor = [] (int ms) { pumpMessagesUntil ([] { return false; }, ms); };
+
+    pumpFor (300); // shown, first tick drawn
+    const auto atRest = counter.paints;
+    ASSERT_GT (atRest, 0) << "the window was never painted";
+    pumpFor (300); // some 18 ticks
+    EXPECT_EQ (counter.paints, atRest) << "values at rest: no repaint";
+
+    r = 0.4f;
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return counter.paints > atRest; }, 1000)) << "a moved value is drawn";
+
+    k.removeFromDesktop();
+    k.setModulated (false);
+    k.setModulatedValuePointers (nullptr, nullptr);
 }
 
 //==============================================================================
