@@ -7,7 +7,10 @@
 // - Memory/<zoom>: resident memory in a fresh process: the first instance
 //   (the library's pages included) and each further one, with the editor
 //   closed; the first open editor (the OpenGL driver included) and each
-//   further one; what stays resident once the editors are closed again.
+//   further one; what stays resident once the editors are closed again, and
+//   of that what the C library's heap keeps after giving back what it can
+//   (malloc_trim), and the anonymous part of that (without code pages of
+//   the driver's libraries, which stay loaded).
 //   Counters in MiB, mean of three further instances and editors.
 //
 // Every measurement that needs a fresh process runs this program again with
@@ -20,6 +23,7 @@
 #include "host/VST3TestHost.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
@@ -44,6 +48,15 @@ double residentMiB()
 {
     const auto fields = juce::StringArray::fromTokens (juce::File ("/proc/self/statm").loadFileAsString(), " ", "");
     return fields[1].getDoubleValue() * (double) sysconf (_SC_PAGESIZE) / (1024.0 * 1024.0);
+}
+
+// the anonymous part of it (heap, driver buffers), without the pages of mapped files (code)
+double residentAnonymousMiB()
+{
+    for (const auto& line : juce::StringArray::fromLines (juce::File ("/proc/self/status").loadFileAsString()))
+        if (line.startsWith ("RssAnon:"))
+            return line.fromFirstOccurrenceOf (":", false, false).getDoubleValue() / 1024.0;
+    return 0.0;
 }
 
 double millisecondsSince (Clock::time_point start)
@@ -76,6 +89,7 @@ int childMemory()
     for (int i = 0; i < further; ++i)
         plugins.push_back (loadBundle());
     const double allInstances = settled();
+    const double allInstancesAnonymous = residentAnonymousMiB();
     for (const auto& p : plugins)
         if (p == nullptr)
             return 1;
@@ -91,12 +105,17 @@ int childMemory()
             return 1;
     editors.clear();
     const double closedAgain = settled();
+    malloc_trim (0);
+    const double trimmed = residentMiB();
+    const double trimmedAnonymous = residentAnonymousMiB();
 
     std::printf ("first_instance_MiB %f\n", firstInstance - before);
     std::printf ("instance_MiB %f\n", (allInstances - firstInstance) / further);
     std::printf ("first_editor_MiB %f\n", firstEditor - allInstances);
     std::printf ("editor_MiB %f\n", (allEditors - firstEditor) / further);
     std::printf ("kept_after_close_MiB %f\n", closedAgain - allInstances);
+    std::printf ("kept_after_trim_MiB %f\n", trimmed - allInstances);
+    std::printf ("kept_anon_after_trim_MiB %f\n", trimmedAnonymous - allInstancesAnonymous);
     return 0;
 }
 
