@@ -57,7 +57,8 @@ TEST_P (EditorViewSize, FollowsTheZoomSetting)
     auto& window = *open;
 
     EXPECT_EQ (window.viewBounds(), juce::Rectangle<int> (0, 0, 144 * step, 96 * step));
-    const auto shot = window.screenshot();
+    const auto shot = window.settledScreenshot();
+    keep (shot, ("editor_stored_" + std::to_string (stored) + ".png").c_str());
     EXPECT_EQ (shot.getBounds(), window.viewBounds());
     // something is drawn, also where no image exists for the step
     EXPECT_FALSE (pixels::uniform (shot, shot.getBounds(), shot.getPixelAt (0, 0), 8));
