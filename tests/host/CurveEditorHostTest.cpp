@@ -73,6 +73,10 @@ protected:
         }
     }
 
+    // The first column searched for the playhead: right of the phase line
+    // and the flags at phase 0, which share its colour.
+    static int pastTheFlags (juce::Rectangle<int> area) { return area.getX() + area.getWidth() / 12; }
+
     // Pixels in the left indicator's colour (the left playhead, its dot and
     // the left phase line and flag), right of the flags at phase 0.
     static std::vector<juce::Point<int>> leftIndicatorPixels (const juce::Image& shot, juce::Rectangle<int> area)
@@ -80,7 +84,7 @@ protected:
         const auto indicator = themeColour ("Knobs", "Mod Indicator");
         std::vector<juce::Point<int>> found;
         for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX() + area.getWidth() / 12; x < area.getRight(); ++x)
+            for (int x = pastTheFlags (area); x < area.getRight(); ++x)
                 if (pixels::difference (shot.getPixelAt (x, y), indicator) < 50)
                     found.push_back ({ x, y });
         return found;
@@ -157,7 +161,9 @@ TEST_F (CurveEditorHostTest, PlayheadMovesWhileTheTransportPlays)
     const auto area = curveEditorArea (window);
 
     // where the playhead is: the middle of the indicator-coloured pixels, which
-    // must lie on the curve (a dot) and along a column (the line)
+    // must lie on the curve (a dot) and along a column (the line). A playhead
+    // within a few pixels of the first column searched is cut in two there
+    // (the dot is some 5 pixels wide at 100 %): it counts as not found yet.
     const auto playheadIn = [&] (const juce::Image& shot)
     {
         const auto found = leftIndicatorPixels (shot, area);
@@ -167,7 +173,8 @@ TEST_F (CurveEditorHostTest, PlayheadMovesWhileTheTransportPlays)
         for (const auto& p : found)
             xs.push_back (p.x);
         std::nth_element (xs.begin(), xs.begin() + (long) xs.size() / 2, xs.end());
-        return xs[xs.size() / 2];
+        const int middle = xs[xs.size() / 2];
+        return middle >= pastTheFlags (area) + 8 ? middle : -1;
     };
 
     juce::Image first;
