@@ -212,16 +212,24 @@ juce::Image EditorWindow::screenshot (juce::Rectangle<int> area) const
 
 juce::Image EditorWindow::settledScreenshot (int timeoutMs) const
 {
+    // The view draws on the plug-in's render thread, which a loaded machine
+    // can keep waiting for well over 100 ms after the state has changed: two
+    // equal pictures a moment apart may both be the old one. The picture
+    // counts as settled once it has stayed the same for settledQuietMs.
     auto previous = screenshot();
+    auto unchangedSince = juce::Time::getMillisecondCounter();
     juce::Image current;
     pumpUntil ([&]
     {
-        pump (60);
+        pump (50);
         current = screenshot();
         const bool same = previous.isValid() && current.isValid() && previous.getBounds() == current.getBounds()
                           && pixels::shareDiffering (current, previous, current.getBounds(), 0) == 0.0;
         previous = current;
-        return same;
+        const auto now = juce::Time::getMillisecondCounter();
+        if (! same)
+            unchangedSince = now;
+        return same && now - unchangedSince >= (juce::uint32) settledQuietMs;
     }, timeoutMs);
     return current;
 }

@@ -54,9 +54,11 @@ public:
     // reach beyond the view (a menu that opens past its edge); the part off
     // the screen is left out.
     juce::Image screenshot (juce::Rectangle<int> area) const;
-    // Pumps until two screenshots in a row agree (at most timeoutMs), so that
-    // a repaint in flight is not caught half done; returns the last one.
+    // Pumps until the screen has not changed for settledQuietMs (at most
+    // timeoutMs), so that a repaint in flight or still waiting for the
+    // render thread is not caught half done; returns the last screenshot.
     juce::Image settledScreenshot (int timeoutMs = 3000) const;
+    static constexpr int settledQuietMs = 300;
     static bool savePng (const juce::Image& image, const juce::File& file);
 
     // Real X input, positions in editor pixels; button 1 left, 2 middle, 3 right.
