@@ -1,5 +1,9 @@
 #include "PluginHome.h"
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace brlg::host
 {
@@ -12,8 +16,16 @@ PluginHome::PluginHome()
         hadHome = true;
     }
 
-    home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qm_home", "", false);
-    home.createDirectory();
+    // mkdtemp picks a free name and creates the folder in one step: ctest
+    // runs many test processes at once, and two that first looked for a free
+    // name and then created it could end up sharing one home (each reading
+    // the other's settings, one deleting the other's files at its end).
+    const auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                             .getChildFile ("qm_home_" + juce::String ((int) ::getpid()) + "_XXXXXX");
+    std::string path = pattern.getFullPathName().toStdString();
+    if (::mkdtemp (path.data()) == nullptr)
+        throw std::runtime_error ("cannot create a temporary home from " + path);
+    home = juce::File (path);
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
 }
 
