@@ -69,11 +69,14 @@ public:
     // the same for the host chunk, preset files and factory presets.
     void stateToJson (nlohmann::json& target);
     // Applies a document after checking all of it: a newer format or a damaged
-    // document changes nothing. The whole document is in force when the call
-    // returns, on whichever thread it was made (off the message thread, with
-    // the message manager locked meanwhile); an open editor's refresh is
-    // posted to the message thread.
+    // document changes nothing. The document is applied on the message thread;
+    // a call from another thread hands it there and waits until it is in
+    // force, for at most messageThreadWaitMs: a host whose message thread
+    // waits for the calling thread gets its thread back, and the document is
+    // applied as soon as the message thread runs again (unless a later load
+    // has come first).
     void loadStateFromJson (const nlohmann::json& document);
+    static constexpr int messageThreadWaitMs = 500;
     // Preset metadata ("string" child), set without undo.
     void setPresetInfo (const juce::String& name, const juce::String& author, const juce::String& comment,
                         const juce::String& category);
@@ -131,13 +134,16 @@ private:
 
     // Held while a document is applied or written, so that a host saving on
     // one thread never reads a state half loaded on another. Shared with the
-    // editor refresh that a load off the message thread posts there: a post
-    // that runs after the processor is gone finds owner null.
+    // loads and editor refreshes posted to the message thread: a post that
+    // runs after the processor is gone finds owner null. Every accepted load
+    // takes the next number; a posted load whose number is no longer the
+    // latest has been overtaken and is dropped.
     struct StateGuard
     {
         explicit StateGuard (QuillmarrowAudioProcessor* p) : owner (p) {}
         std::recursive_mutex lock;
         QuillmarrowAudioProcessor* owner;
+        std::atomic<juce::uint64> latestLoad { 0 };
     };
     std::shared_ptr<StateGuard> stateGuard { std::make_shared<StateGuard> (this) };
     void closeStateGuard();

@@ -5,8 +5,6 @@
 #include "StateDocument.h"
 #include "engine/QuillmarrowAudioProcessor.h"
 
-#include <optional>
-
 namespace brlg
 {
 
@@ -99,22 +97,62 @@ void QuillmarrowAudioProcessor::loadStateFromJson (const json& document)
         if (! StateDocument::canApply (document, *this))
             return;
 
-        // The document is in force when this call returns, whichever thread
-        // makes it: a host reads the parameters back at once, and while the
-        // framework's wrapper is inside the host's setState it forwards no
-        // parameter change to the host as an edit (afterwards everything it
-        // forwards is one). Property listeners, the modulation list and the
-        // editor belong to the message thread, so off it the message manager
-        // is locked for the few microseconds the document takes: the editor,
-        // the tree listeners and every other reader there are held off
-        // meanwhile. (On Linux the wrapper runs the message thread on a
-        // thread of its own until an editor opens, so every host call of
-        // setState arrives off it.)
-        std::optional<juce::MessageManagerLock> messageThreadHeld;
-        if (auto* messageManager = juce::MessageManager::getInstanceWithoutCreating())
-            if (! messageManager->isThisTheMessageThread())
-                messageThreadHeld.emplace();
+        const auto ticket = stateGuard->latestLoad.fetch_add (1, std::memory_order_acq_rel) + 1;
 
+        // Property listeners, the modulation list and the editor belong to
+        // the message thread, so the document is applied there. On Linux the
+        // framework's wrapper runs that thread on a thread of its own until
+        // an editor opens, so every host call arrives off it then; with an
+        // editor open it is the host's own message thread.
+        auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+        if (messageManager == nullptr || messageManager->currentThreadHasLockedMessageManager())
+        {
+            const std::lock_guard<std::recursive_mutex> hold (stateGuard->lock);
+            applyStateDocument (document);
+            return;
+        }
+
+        // A host's own thread: the document is in force when this call
+        // returns, so the host reads the loaded values at once, and the
+        // framework's wrapper, still inside the host's setState meanwhile,
+        // forwards none of its parameter changes as an edit. A host may
+        // however hold its message thread until this call returns (the
+        // framework's own hosting locks it around setState): then the wait
+        // ends after messageThreadWaitMs and the load lands as soon as the
+        // message thread runs again, instead of both threads waiting forever.
+        struct PendingLoad
+        {
+            nlohmann::json document;
+            juce::uint64 ticket;
+            juce::WaitableEvent applied;
+        };
+        auto pending = std::make_shared<PendingLoad>();
+        pending->document = document;
+        pending->ticket = ticket;
+        const bool posted = juce::MessageManager::callAsync ([guard = stateGuard, pending]
+        {
+            {
+                const std::lock_guard<std::recursive_mutex> hold (guard->lock);
+                if (guard->owner != nullptr && guard->latestLoad.load (std::memory_order_acquire) == pending->ticket)
+                {
+                    try
+                    {
+                        guard->owner->applyStateDocument (pending->document);
+                    }
+                    catch (const std::exception&)
+                    {
+                    }
+                }
+            }
+            pending->applied.signal();
+        });
+        if (posted)
+        {
+            pending->applied.wait (messageThreadWaitMs);
+            return;
+        }
+
+        // the message thread is shutting down: nothing else applies it
         const std::lock_guard<std::recursive_mutex> hold (stateGuard->lock);
         applyStateDocument (document);
     }

@@ -6,7 +6,11 @@
 // thread of the host; neither is the plug-in's message thread, which the
 // framework's wrapper runs on a thread of its own until an editor opens.
 #include "HostFixture.h"
+#include "engine/ParameterIds.h"
+#include "host/EditorWindow.h"
+#include "host/PluginHome.h"
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -256,4 +260,69 @@ TEST_P (StateLoadHostTest, NoParameterChangeReachesTheHostAfterTheCallReturns)
 
 INSTANTIATE_TEST_SUITE_P (Callers, StateLoadHostTest,
                           ::testing::Values (Caller::hostMessageThread, Caller::hostWorkerThread), callerName);
+} // namespace
+
+namespace
+{
+// A host that restores a project from a thread of its own while the editor is
+// open. The editor makes the host's message thread the plug-in's too, and our
+// host (like the framework's hosting it is built on) holds that thread with
+// its message-manager lock until setState returns: a plug-in that waited for
+// the message thread inside setState would never get it, and both threads
+// would stand still. The call must return, and the loaded state must be in
+// force as soon as the message thread runs again.
+class EditorOpenStateLoadTest : public HostedPluginTest
+{
+protected:
+    void SetUp() override {}
+    brlg::host::PluginHome home;
+};
+
+TEST_F (EditorOpenStateLoadTest, ARestoreFromAHostThreadReturnsAndLands)
+{
+    home.writeSettings (4);
+    plugin = load (48000.0, 512);
+    ASSERT_NE (plugin, nullptr);
+    auto window = std::make_unique<brlg::host::EditorWindow> (*plugin);
+    ASSERT_TRUE (window->isOpen());
+
+    auto document = chunkOf (*plugin);
+    const auto key = brlg::ids::filter (1, "_freq").toStdString();
+    const double loadedFrequency = 321.0;
+    ASSERT_GT (std::abs (document["audio_params"][key].get<double>() - loadedFrequency), 1.0);
+    document["audio_params"][key] = loadedFrequency;
+    const auto bytes = json::to_bson (document);
+
+    // a stalled pair of threads cannot fail a test by itself: it is ended here
+    std::atomic<bool> returned { false };
+    std::thread watchdog ([&]
+    {
+        for (int waited = 0; waited < 20000 && ! returned.load(); waited += 10)
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        if (! returned.load())
+        {
+            std::fprintf (stderr, "setState from a host thread with the editor open never returned\n");
+            std::_Exit (3);
+        }
+    });
+    std::thread hostThread ([&]
+    {
+        setChunkBytes (*plugin, bytes);
+        returned = true;
+    });
+    EXPECT_TRUE (brlg::host::EditorWindow::pumpUntil ([&] { return returned.load(); }, 20000));
+    hostThread.join();
+    watchdog.join();
+
+    EXPECT_TRUE (brlg::host::EditorWindow::pumpUntil ([&]
+    {
+        return std::abs (chunkOf (*plugin)["audio_params"][key].get<double>() - loadedFrequency) < 1.0e-3;
+    }, 3000));
+
+    // the editor goes on working: it closes and opens again on the loaded state
+    window.reset();
+    brlg::host::EditorWindow again (*plugin);
+    EXPECT_TRUE (again.isOpen());
+    EXPECT_NEAR (chunkOf (*plugin)["audio_params"][key].get<double>(), loadedFrequency, 1.0e-3);
+}
 } // namespace
