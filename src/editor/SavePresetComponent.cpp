@@ -1,7 +1,9 @@
 #include "SavePresetComponent.h"
 #include "QuillmarrowEditor.h"
 #include "engine/QuillmarrowAudioProcessor.h"
+#include "storage/Dialogs.h"
 #include "storage/MainConfig.h"
+#include "storage/PresetFiles.h"
 #include "ui/layout/CustomFont.h"
 #include "ui/theme/ColorThemeManager.h"
 
@@ -81,20 +83,37 @@ void SavePresetComponent::savePreset()
         return;
 
     const auto fields = getFields();
+    // Without the overwrite question, a file not written is a failure (a
+    // read-only presets folder, a full disk): the panel stays open with what
+    // the user typed and says so, since closing it would look like a save.
+    const auto file = getUserPresetFile (fields.name);
+    const bool asksFirst = file.existsAsFile();
     // The overwrite question may be answered after the editor closed: the
     // panel and the database are reached through weak references then.
     brlg::savePreset (editor.getProcessor(), editor.getPresetDatabaseHandle(), fields,
-                      [panel = juce::Component::SafePointer<SavePresetComponent> (this), name = fields.name] (bool)
+                      [panel = juce::Component::SafePointer<SavePresetComponent> (this), name = fields.name, asksFirst,
+                       folder = file.getParentDirectory()] (bool written)
                       {
                           if (panel == nullptr)
                               return;
                           auto& e = panel->editor;
                           e.getPresetBrowser().getModel().refresh();
+                          if (! written && ! asksFirst)
+                          {
+                              Dialogs::getInstance().showWarning (notSavedTitle, makeNotSavedMessage (name, folder), "Ok");
+                              return;
+                          }
                           // the browser's name, author and comment follow the saved preset
                           e.getPresetBrowser().refreshFromState (e.getProcessor().parameters.state);
                           panel->topBar.getPresetSelector().setPresetName (name.toStdString());
                           panel->closePanel();
                       });
+}
+
+juce::String SavePresetComponent::makeNotSavedMessage (const juce::String& name, const juce::File& folder)
+{
+    return "The preset " + name + " could not be written to " + folder.getFullPathName()
+           + ". Check that the folder exists and can be written to, then save again.";
 }
 
 void SavePresetComponent::closePanel()
