@@ -33,23 +33,33 @@ void PresetTableModel::refresh()
         onRefreshed();
 }
 
+// A new query puts other presets at the rows' places: a selection kept by
+// row would mark a preset that is not loaded, and a click on it would load
+// nothing. The selection goes with the old rows.
+void PresetTableModel::requery()
+{
+    if (onClearSelection)
+        onClearSelection();
+    refresh();
+}
+
 void PresetTableModel::setSearchText (const std::string& text)
 {
     searchText = text;
-    refresh();
+    requery();
 }
 
 void PresetTableModel::setFavouritesOnly (bool onlyFavourites)
 {
     favouritesOnly = onlyFavourites;
-    refresh();
+    requery();
 }
 
 void PresetTableModel::setSortOrder (int columnId, bool forwards)
 {
     sortColumnId = columnId;
     ascending = forwards;
-    refresh();
+    requery();
 }
 
 juce::String PresetTableModel::getCellText (int columnId, int row) const

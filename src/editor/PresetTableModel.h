@@ -31,7 +31,8 @@ public:
 
     // after every refresh (the owner updates the table's content)
     std::function<void()> onRefreshed = [] {};
-    // before a delete (the owner deselects every row)
+    // before a delete and before a new search, switch or sort (the owner
+    // deselects every row)
     std::function<void()> onClearSelection = [] {};
 
     // asks the database again with the current search, switch and sort
@@ -83,6 +84,9 @@ public:
     static constexpr int categorySortId = 7;
 
 private:
+    // clears the selection, then refreshes
+    void requery();
+
     bool isRow (int row) const { return row >= 0 && (size_t) row < rows.size(); }
 
     std::vector<PresetRow> rows;
