@@ -1,4 +1,5 @@
 #include "support/FakeDialogs.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/MessagePump.h"
 #include "support/SyntheticMouse.h"
 #include "support/UiTestKit.h"
@@ -7,6 +8,7 @@
 #include "engine/QuillmarrowAudioProcessor.h"
 #include "storage/AppDataFolder.h"
 #include "storage/MainConfig.h"
+#include "storage/PresetFiles.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -143,6 +145,38 @@ TEST_F (PresetPanels, SearchFavouritesAndLoadingDriveTheTableAndTheDisplays)
     EXPECT_EQ (browserNames(), std::vector<juce::String> { "Pattern" });
     synthetic::click (browser().getFavouritesButton(), { 5.0f, 5.0f });
     EXPECT_EQ (browser().getModel().getNumRows(), 27);
+}
+
+// A new search, switch or sort puts other presets at the rows: the row the
+// user clicked before must not stay marked, or a click on the preset now
+// shown there would load nothing.
+TEST_F (PresetPanels, ANewQueryDropsTheSelectionSoTheNextClickLoads)
+{
+    open();
+    browser().setVisible (true);
+    auto& table = browser().getTable();
+
+    const std::function<void()> requeries[] = {
+        [this] { type (browser().getSearchField(), "riser"); },
+        [this] { synthetic::click (browser().getFavouritesButton(), { 5.0f, 5.0f }); },
+        [this] { browser().getModel().setSortOrder (PresetTableModel::categorySortId, false); },
+    };
+    e().getPresetDatabase().setFavourite ("Pattern", true);
+    for (size_t i = 0; i < std::size (requeries); ++i)
+    {
+        type (browser().getSearchField(), "");
+        if (browser().getFavouritesButton().getToggleState())
+            synthetic::click (browser().getFavouritesButton(), { 5.0f, 5.0f });
+        browser().getModel().setSortOrder (0, true);
+        table.selectRow (1);
+        ASSERT_EQ (table.getNumSelectedRows(), 1) << i;
+
+        requeries[i]();
+        EXPECT_EQ (table.getNumSelectedRows(), 0) << i;
+        const auto first = browserNames().front();
+        table.selectRow (0);
+        EXPECT_EQ (e().getTopBar().getPresetName(), first.toStdString()) << i;
+    }
 }
 
 TEST_F (PresetPanels, CloseHidesTheBrowserAndTheSavePanelWithItsCurtain)
@@ -284,6 +318,47 @@ TEST_F (PresetPanels, AnAnswerAfterTheEditorClosedStillWritesAndTouchesNothingEl
     editor.reset();
     dialogs.answer (0, true);
     EXPECT_TRUE (presetFile ("Bass").existsAsFile());
+}
+
+// A presets folder that cannot be written to: the save is no save, so the
+// panel stays open with everything typed and a box says what happened; the
+// top bar keeps the old name. Once the folder can be written, Save works.
+TEST_F (PresetPanels, ANewPresetThatCannotBeWrittenKeepsThePanelOpenAndSaysSo)
+{
+    open();
+    createUserPresetFolder();
+    const auto oldName = e().getTopBar().getPresetName();
+    e().openSavePanel();
+    fill ("Bass");
+    type (panel().getCommentEditor(), "round and warm");
+    {
+        ReadOnlyFolder readOnly (AppDataFolder::getPresetsFolder());
+        if (! readOnly.isReadOnly())
+            GTEST_SKIP() << "this process can write into any folder";
+
+        panel().savePreset();
+        drainMessages();
+        EXPECT_FALSE (presetFile ("Bass").existsAsFile());
+        const auto boxes = dialogs.taken();
+        ASSERT_EQ (boxes.size(), 1u);
+        EXPECT_FALSE (boxes[0].question);
+        EXPECT_EQ (boxes[0].title, "Preset Not Saved!");
+        EXPECT_EQ (boxes[0].text, "The preset Bass could not be written to " + AppDataFolder::getPresetsFolder().getFullPathName()
+                                      + ". Check that the folder exists and can be written to, then save again.");
+        EXPECT_TRUE (panel().isVisible());
+        EXPECT_TRUE (e().getSavePanelCurtain().isVisible());
+        EXPECT_EQ (panel().getNameEditor().getText(), "Bass");
+        EXPECT_EQ (panel().getCommentEditor().getText(), "round and warm");
+        EXPECT_EQ (e().getTopBar().getPresetName(), oldName);
+    }
+
+    panel().savePreset();
+    drainMessages();
+    ASSERT_TRUE (presetFile ("Bass").existsAsFile());
+    EXPECT_EQ (strings (presetFile ("Bass")).at ("preset_comment"), "round and warm");
+    EXPECT_FALSE (panel().isVisible());
+    EXPECT_EQ (e().getTopBar().getPresetName(), "Bass");
+    EXPECT_TRUE (dialogs.snapshot().empty());
 }
 
 TEST_F (PresetPanels, HostileNamesSaveNothing)
