@@ -6,6 +6,7 @@
 #include "support/MessagePump.h"
 #include "support/XWindowGrab.h"
 #include <gtest/gtest.h>
+#include <atomic>
 #include <thread>
 
 using namespace brlg;
@@ -159,6 +160,51 @@ TEST_F (EditorRendererTest, DrawsTheBackgroundThroughTheCurveWindowAtTwoZooms)
 
     EXPECT_EQ (e.getGLErrorCount(), 0);
     EXPECT_EQ (dialogs.count(), 0u);
+}
+
+// Zoom changes in quick succession while the render thread draws a running
+// curve: every change gives its size at once, no frame meets a GL error, and
+// the last step's textures and curve show once the changes stop.
+TEST_F (EditorRendererTest, ZoomChangesWhileTheRenderThreadDraws)
+{
+    auto& e = open();
+    processor.prepareToPlay (48000.0, 512);
+    auto& engine = processor.curveEngines[0];
+    engine.setActive (true);
+
+    std::atomic<bool> stop { false };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::dsp::AudioBlock<float> block (buffer);
+        while (! stop.load())
+        {
+            engine.process (block, nullptr);
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
+
+    const int steps[] = { 8, 12, 4, 10, 6, 12, 8, 4 };
+    for (int round = 0; round < 5; ++round)
+        for (const auto step : steps)
+        {
+            e.setGuiScale (step);
+            EXPECT_EQ (e.getWidth(), 144 * step);
+            // sometimes at once, sometimes after the render thread had a frame at this size
+            if ((round + step) % 3 == 0)
+                EXPECT_TRUE (waitForFrames (e, 1)) << "step " << step;
+            else
+                drainMessages();
+        }
+
+    e.setGuiScale (6);
+    ASSERT_TRUE (waitForFrames (e, 5));
+    stop = true;
+    audio.join();
+    engine.setActive (false);
+    ASSERT_TRUE (waitForFrames (e, 2));
+    expectCurveWindowShowsTheBackground (e, 6, "renderer_after_zooms.png");
+    EXPECT_EQ (e.getGLErrorCount(), 0);
 }
 
 // A driver without wide lines gets the soft bands; they draw without errors.

@@ -2,14 +2,20 @@
 #include "engine/EngineCodes.h"
 #include "engine/ModulationCodes.h"
 #include "engine/ParameterIds.h"
+#include "host/EditorWindow.h"
+#include "host/PluginHome.h"
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <thread>
 
 // The plug-in as a busy DAW drives it: several instances, automation of every
 // parameter at random moments, blocks of every length, re-preparation at new
 // rates and sizes, MIDI storms, and the state saved and restored from the
-// message thread while the audio thread runs. Seeds are fixed, so a failure
-// comes back the same way.
+// message thread while the audio thread runs; then all of that again with
+// the editor open, opened and closed, dragged in and restored under from a
+// host thread of its own. Seeds are fixed, so a failure comes back the same
+// way.
 namespace
 {
 using json = nlohmann::json;
@@ -75,6 +81,128 @@ protected:
             return normalised * 55.0f / 70.0f;
         return normalised;
     }
+
+    // The host's audio thread at its busiest, over every instance in turn:
+    // blocks of random length with random automation ahead of them and a
+    // MIDI storm now and then inside them, and every 300 blocks new audio
+    // settings for all of them (paused while holdSettings is set). Counts
+    // the blocks and the samples that are not finite or run away. (Whether
+    // the plug-in allocates on the audio thread is measured in process, by
+    // the realtime-safety tests: our host's own block call allocates.)
+    class BusyAudio
+    {
+    public:
+        BusyAudio (std::vector<Instance>& in, int seed) : instances (in), thread ([this, seed] { run (seed); }) {}
+        ~BusyAudio() { stop(); }
+
+        // Re-preparing takes the host's message-manager lock, so the message
+        // thread keeps pumping until the audio thread has really finished.
+        void stop()
+        {
+            stopping = true;
+            while (! finished.load())
+                pumpMessages (5);
+            if (thread.joinable())
+                thread.join();
+        }
+
+        std::atomic<int> blocks { 0 };
+        std::atomic<int> badSamples { 0 };
+        std::atomic<float> worst { 0.0f };
+        std::atomic<bool> holdSettings { false };
+
+    private:
+        void run (int seed)
+        {
+            juce::Random random (seed);
+            const double rates[] = { 44100.0, 48000.0, 96000.0, 22050.0 };
+            const int sizes[] = { 512, 64, 1024, 33 };
+            juce::AudioBuffer<float> buffer (2, 1024);
+            juce::MidiBuffer midi;
+            midi.ensureSize (4096);
+            int setting = 0;
+            while (! stopping.load())
+            {
+                const int b = blocks.fetch_add (1);
+                if (b > 0 && b % 300 == 0 && ! holdSettings.load()) // the host changes its audio settings
+                {
+                    setting = (setting + 1) % 4;
+                    for (auto& in : instances)
+                    {
+                        in.plugin->instance().releaseResources();
+                        in.plugin->prepare (rates[setting], sizes[setting]);
+                    }
+                }
+
+                for (auto& in : instances)
+                {
+                    const int prepared = in.plugin->blockSize;
+                    const int n = 1 + random.nextInt (prepared);
+                    buffer.setSize (2, n, false, false, true);
+                    for (int ch = 0; ch < 2; ++ch)
+                        for (int i = 0; i < n; ++i)
+                            buffer.setSample (ch, i, 0.7f * (random.nextFloat() - 0.5f));
+
+                    for (int k = random.nextInt (4); --k >= 0;)
+                    {
+                        auto* p = in.parameters[random.nextInt (in.parameters.size())];
+                        p->setValueNotifyingHost (tameValue (p->getName (64), random.nextFloat()));
+                    }
+
+                    midi.clear();
+                    const int events = random.nextInt (8) == 0 ? 128 : random.nextInt (4);
+                    for (int e = 0; e < events; ++e)
+                    {
+                        const int note = random.nextInt (128);
+                        const int at = random.nextInt (n);
+                        if (random.nextBool())
+                            midi.addEvent (juce::MidiMessage::noteOn (1 + random.nextInt (16), note, (juce::uint8) random.nextInt (128)), at);
+                        else
+                            midi.addEvent (juce::MidiMessage::noteOff (1 + random.nextInt (16), note), at);
+                    }
+                    if (random.nextInt (50) == 0)
+                        midi.addEvent (juce::MidiMessage::controllerEvent (1, random.nextBool() ? 120 : 123, 0), 0);
+
+                    in.plugin->process (buffer, midi);
+
+                    for (int ch = 0; ch < 2; ++ch)
+                        for (int i = 0; i < n; ++i)
+                        {
+                            const float x = buffer.getSample (ch, i);
+                            if (! std::isfinite (x) || std::abs (x) >= bound)
+                                badSamples.fetch_add (1);
+                            else if (std::abs (x) > worst.load())
+                                worst.store (std::abs (x));
+                        }
+                }
+            }
+            finished = true;
+        }
+
+        std::vector<Instance>& instances;
+        std::atomic<bool> stopping { false };
+        std::atomic<bool> finished { false };
+        std::thread thread;
+    };
+
+    // What a saved chunk holds comes back unchanged in a fresh instance.
+    static void expectRoundTrip (brlg::host::HostedPlugin& source)
+    {
+        pumpMessages (50);
+        auto saved = chunkOf (source);
+        auto fresh = load (48000.0, 512);
+        ASSERT_NE (fresh, nullptr);
+        setChunkBytes (*fresh, json::to_bson (saved));
+        pumpMessages (100);
+        auto again = chunkOf (*fresh);
+        for (auto* doc : { &saved, &again })
+            (*doc)["non_audio"]["string"].erase ("preset_date");
+        EXPECT_EQ (saved["modulation"], again["modulation"]);
+        EXPECT_EQ (saved["mseg_data"], again["mseg_data"]);
+        EXPECT_EQ (saved["non_audio"], again["non_audio"]);
+        for (auto& [key, value] : saved["audio_params"].items())
+            EXPECT_NEAR (value.get<double>(), again["audio_params"][key].get<double>(), 1e-5 * std::max (1.0, std::abs (value.get<double>()))) << key;
+    }
 };
 }
 
@@ -96,81 +224,11 @@ TEST_F (TortureHostTest, BusyHostNeverGetsANonFiniteOrRunawaySample)
     }
     pumpMessages (50);
 
-    std::atomic<bool> stop { false };
-    std::atomic<bool> audioDone { false };
-    std::atomic<int> blocks { 0 };
-    std::atomic<int> badSamples { 0 };
-    std::atomic<float> worst { 0.0f };
-
-    std::thread audio ([&]
-    {
-        juce::Random random (7);
-        const double rates[] = { 44100.0, 48000.0, 96000.0, 22050.0 };
-        const int sizes[] = { 512, 64, 1024, 33 };
-        juce::AudioBuffer<float> buffer (2, 1024);
-        juce::MidiBuffer midi;
-        int setting = 0;
-        while (! stop.load())
-        {
-            const int b = blocks.fetch_add (1);
-            if (b > 0 && b % 300 == 0) // the host changes its audio settings
-            {
-                setting = (setting + 1) % 4;
-                for (auto& in : instances)
-                {
-                    in.plugin->instance().releaseResources();
-                    in.plugin->prepare (rates[setting], sizes[setting]);
-                }
-            }
-
-            for (auto& in : instances)
-            {
-                const int prepared = in.plugin->blockSize;
-                const int n = 1 + random.nextInt (prepared);
-                buffer.setSize (2, n, false, false, true);
-                for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < n; ++i)
-                        buffer.setSample (ch, i, 0.7f * (random.nextFloat() - 0.5f));
-
-                for (int k = random.nextInt (4); --k >= 0;)
-                {
-                    auto* p = in.parameters[random.nextInt (in.parameters.size())];
-                    p->setValueNotifyingHost (tameValue (p->getName (64), random.nextFloat()));
-                }
-
-                midi.clear();
-                const int events = random.nextInt (8) == 0 ? 128 : random.nextInt (4);
-                for (int e = 0; e < events; ++e)
-                {
-                    const int note = random.nextInt (128);
-                    const int at = random.nextInt (n);
-                    if (random.nextBool())
-                        midi.addEvent (juce::MidiMessage::noteOn (1 + random.nextInt (16), note, (juce::uint8) random.nextInt (128)), at);
-                    else
-                        midi.addEvent (juce::MidiMessage::noteOff (1 + random.nextInt (16), note), at);
-                }
-                if (random.nextInt (50) == 0)
-                    midi.addEvent (juce::MidiMessage::controllerEvent (1, random.nextBool() ? 120 : 123, 0), 0);
-
-                in.plugin->process (buffer, midi);
-
-                for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < n; ++i)
-                    {
-                        const float x = buffer.getSample (ch, i);
-                        if (! std::isfinite (x) || std::abs (x) >= bound)
-                            badSamples.fetch_add (1);
-                        else if (std::abs (x) > worst.load())
-                            worst.store (std::abs (x));
-                    }
-            }
-        }
-        audioDone = true;
-    });
+    BusyAudio audio (instances, 7);
 
     // the message thread saves and restores while blocks run
     juce::Random random (11);
-    for (int round = 0; round < 20 && badSamples.load() == 0; ++round)
+    for (int round = 0; round < 20 && audio.badSamples.load() == 0; ++round)
     {
         auto& in = instances[(size_t) random.nextInt (numInstances)];
         auto doc = chunkOf (*in.plugin);
@@ -180,32 +238,121 @@ TEST_F (TortureHostTest, BusyHostNeverGetsANonFiniteOrRunawaySample)
         setChunkBytes (*in.plugin, json::to_bson (doc));
         pumpMessages (40);
     }
-    while (blocks.load() < 1500 && badSamples.load() == 0)
+    while (audio.blocks.load() < 1500 && audio.badSamples.load() == 0)
         pumpMessages (20);
-    stop = true;
-    // re-preparing takes the message manager's lock, so the message thread
-    // keeps pumping until the audio thread has really finished
-    while (! audioDone.load())
-        pumpMessages (5);
-    audio.join();
+    audio.stop();
 
-    EXPECT_EQ (badSamples.load(), 0) << "loudest good sample " << worst.load();
-    EXPECT_GE (blocks.load(), 1500);
+    EXPECT_EQ (audio.badSamples.load(), 0) << "loudest good sample " << audio.worst.load();
+    EXPECT_GE (audio.blocks.load(), 1500);
 
     // after all that, what is saved comes back unchanged in a fresh instance
-    auto& last = instances.front();
+    expectRoundTrip (*instances.front().plugin);
+}
+
+// The same busy host with the editor open: the editor opened and closed a
+// hundred times while the audio runs, the user dragging across the selected
+// curve while the engine redraws it at random, the host restoring chunks
+// from its message thread and from a thread of its own, and the message
+// thread stalled now and then while the audio thread must go on without it.
+TEST_F (TortureHostTest, EditorOpenedAndClosedThroughABusyHost)
+{
+    plugin.reset();
+    brlg::host::PluginHome home;
+    home.writeSettings (4);
+
+    std::vector<Instance> instances (1);
+    auto& in = instances.front();
+    in.plugin = load (48000.0, 512);
+    ASSERT_NE (in.plugin, nullptr);
+    in.parameters = in.plugin->ownParameters();
+    in.plugin->playHead.playing = true;
+
+    // curve 1 runs fast and is redrawn at random at the start of every cycle
+    juce::Random random (31);
+    const auto busyCurve = [&random] (json doc)
+    {
+        doc = withModulation (doc, random);
+        doc["non_audio"]["misc"][brlg::ids::curve (1, "_run").toStdString()] = (double) brlg::RunMode::freeRunning;
+        doc["non_audio"]["misc"][brlg::ids::curve (1, "_timemode").toStdString()] = (double) brlg::TimeMode::hertz;
+        doc["audio_params"][brlg::ids::curve (1, "_rate").toStdString()] = 20.0;
+        doc["audio_params"][brlg::ids::curve (1, "_rand").toStdString()] = 1.0;
+        return doc;
+    };
+    setChunkBytes (*in.plugin, json::to_bson (busyCurve (chunkOf (*in.plugin))));
     pumpMessages (50);
-    auto saved = chunkOf (*last.plugin);
-    auto fresh = load (48000.0, 512);
-    ASSERT_NE (fresh, nullptr);
-    setChunkBytes (*fresh, json::to_bson (saved));
-    pumpMessages (100);
-    auto again = chunkOf (*fresh);
-    for (auto* doc : { &saved, &again })
-        (*doc)["non_audio"]["string"].erase ("preset_date");
-    EXPECT_EQ (saved["modulation"], again["modulation"]);
-    EXPECT_EQ (saved["mseg_data"], again["mseg_data"]);
-    EXPECT_EQ (saved["non_audio"], again["non_audio"]);
-    for (auto& [key, value] : saved["audio_params"].items())
-        EXPECT_NEAR (value.get<double>(), again["audio_params"][key].get<double>(), 1e-5 * std::max (1.0, std::abs (value.get<double>()))) << key;
+
+    BusyAudio audio (instances, 13);
+    int stalls = 0, workerRestores = 0;
+
+    for (int cycle = 0; cycle < 100 && audio.badSamples.load() == 0; ++cycle)
+    {
+        brlg::host::EditorWindow window (*in.plugin, 5000);
+        ASSERT_TRUE (window.isOpen()) << "opening " << cycle;
+
+        if (cycle % 2 == 0)
+        {
+            // a drag across the curve: points move, or a stroke draws, under the redraws
+            const auto area = window.layoutBounds ("MsegEditor").reduced (4);
+            const auto anywhere = [&]
+            {
+                return juce::Point<int> (area.getX() + random.nextInt (area.getWidth()), area.getY() + random.nextInt (area.getHeight()));
+            };
+            window.settleAfterInput = 5;
+            window.drag (anywhere(), anywhere(), 4);
+        }
+
+        if (cycle % 5 == 1)
+        {
+            // a restore from the host's message thread
+            setChunkBytes (*in.plugin, json::to_bson (busyCurve (chunkOf (*in.plugin))));
+        }
+        else if (cycle % 10 == 3)
+        {
+            // a restore from a thread of the host's own, which holds the
+            // message thread meanwhile
+            const auto bytes = json::to_bson (busyCurve (chunkOf (*in.plugin)));
+            std::atomic<bool> returned { false };
+            std::thread hostThread ([&] { setChunkBytes (*in.plugin, bytes); returned = true; });
+            const bool ok = brlg::host::EditorWindow::pumpUntil ([&] { return returned.load(); }, 20000);
+            if (! ok)
+            {
+                std::fprintf (stderr, "a restore from a host thread never returned\n");
+                std::_Exit (3);
+            }
+            hostThread.join();
+            ++workerRestores;
+        }
+        else if (cycle % 10 == 7)
+        {
+            // the message thread stands still (a host busy elsewhere): the
+            // audio thread never waits for it or for the editor
+            // (new audio settings take the host's message-manager lock: none
+            // may be under way when the stall begins)
+            audio.holdSettings = true;
+            const int settled = audio.blocks.load() + 2 * (int) instances.size();
+            brlg::host::EditorWindow::pumpUntil ([&] { return audio.blocks.load() > settled; }, 10000);
+            const int before = audio.blocks.load();
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+            while (audio.blocks.load() < before + 20 && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            EXPECT_GE (audio.blocks.load(), before + 20) << "the audio thread stood still with the message thread in cycle " << cycle;
+            audio.holdSettings = false;
+            ++stalls;
+        }
+        brlg::host::EditorWindow::pump (20);
+    }
+
+    const int blocks = audio.blocks.load();
+    audio.stop();
+
+    EXPECT_EQ (audio.badSamples.load(), 0) << "loudest good sample " << audio.worst.load();
+    EXPECT_GT (blocks, 500);
+    EXPECT_EQ (workerRestores, 10);
+    EXPECT_EQ (stalls, 10);
+
+    // the editor still opens and draws, and what it saved comes back
+    brlg::host::EditorWindow last (*in.plugin);
+    ASSERT_TRUE (last.isOpen());
+    EXPECT_FALSE (brlg::host::pixels::uniform (last.screenshot(), last.viewBounds().withZeroOrigin(), juce::Colours::black, 8));
+    expectRoundTrip (*in.plugin);
 }
