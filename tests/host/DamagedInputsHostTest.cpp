@@ -20,14 +20,6 @@ protected:
         chunk["non_audio"]["string"].erase ("preset_date");
         return chunk;
     }
-
-    // The pixel of a curve position (x and value in 0..1) in the curve editor.
-    static juce::Point<int> curvePixel (const EditorWindow& window, float x, float value)
-    {
-        const auto area = LayoutTable::standard().boundsFloat ("MsegEditor", window.zoomStep()).toNearestIntEdges();
-        return { area.getX() + (int) ((float) area.getWidth() * (0.01f + 0.98f * x)),
-                 area.getY() + (int) ((float) area.getHeight() * (0.02441f + 0.95118f * (1.0f - value))) };
-    }
 };
 
 TEST_F (DamagedInputsHostTest, DamagedCurvesInAHostChunkChangeNothingAndTheEditorStaysUsable)
@@ -83,7 +75,8 @@ TEST_F (DamagedInputsHostTest, DamagedCurvesInAHostChunkChangeNothingAndTheEdito
     keep (window->settledScreenshot(), "damaged_steep_curve.png");
 
     // and the user's drag still moves curve 1's middle point
-    window->drag (curvePixel (*window, 0.5f, 0.5f), curvePixel (*window, 0.5f, 0.1f), 6);
+    const auto area = curveEditorArea (*window);
+    window->drag (curvePixel (area, 0.5f, 0.5f), curvePixel (area, 0.5f, 0.1f), 6);
     ASSERT_TRUE (window->pumpUntil ([&] { return chunkOf (*plugin)["mseg_data"][0]["points"][1]["y"].get<double>() < 0.3; }, 3000))
         << chunkOf (*plugin)["mseg_data"][0].dump();
 
