@@ -134,8 +134,13 @@ protected:
         return changed;
     }
 
+    // The framework's popup menu ignores a button released within 250 ms of
+    // its window opening (it neither chooses nor closes): a click made as
+    // soon as the menu is seen on the screen can be lost.
+    static constexpr int menuReadyMs = 300;
+
     // Clicks at a place that opens a popup menu there, and waits until the
-    // menu shows; returns its area (empty when none came up).
+    // menu shows and takes clicks; returns its area (empty when none came up).
     static juce::Rectangle<int> clickForMenu (brlg::host::EditorWindow& window, juce::Point<int> at, int button = 1)
     {
         const auto wide = menuArea (window);
@@ -150,7 +155,10 @@ protected:
             previous = std::exchange (menu, changedArea (closed, window.screenshot (wide), at.x, at.y));
             return menu.getHeight() > 20 && menu == previous;
         }, 3000);
-        return shown ? menu : juce::Rectangle<int>();
+        if (! shown)
+            return {};
+        brlg::host::EditorWindow::pump (menuReadyMs);
+        return menu;
     }
 
     // Menu, Zoom, and the row-th of its five sizes (0 for 100 % to 4 for
@@ -188,6 +196,7 @@ protected:
         if (! shown)
             return false;
 
+        brlg::host::EditorWindow::pump (menuReadyMs);
         window.click ({ submenu.getCentreX(), submenu.getY() + submenu.getHeight() * (2 * row + 1) / 10 });
         return true;
     }
