@@ -59,13 +59,17 @@ protected:
 
     // The rising curve of the init patch: in every column tried, the pixel
     // most like the curve's colour lies on the line from bottom left to top
-    // right and shows that colour.
-    void expectRisingCurve (const juce::Image& shot, juce::Rectangle<int> area, const juce::String& what)
+    // right and shows that colour. A column next to the playhead at column
+    // playheadX is left out: the playhead's dot covers the line there.
+    void expectRisingCurve (const juce::Image& shot, juce::Rectangle<int> area, const juce::String& what, int playheadX = -1)
     {
         const auto lines = themeColour ("MSEG", "Lines1");
         for (const float x : { 0.2f, 0.4f, 0.6f, 0.8f })
         {
             const auto expected = curvePixel (area, x, x);
+            // the dot is 1 % of the area's width across; three times that clears it
+            if (playheadX >= 0 && std::abs (expected.x - playheadX) <= area.getWidth() * 3 / 200 + 2)
+                continue;
             const int row = nearestInColumn (shot, area, expected.x, lines);
             EXPECT_NEAR (row, expected.y, 2) << what << ", curve x " << x;
             EXPECT_TRUE (showsColour (shot.getPixelAt (expected.x, row), lines))
@@ -199,7 +203,7 @@ TEST_F (CurveEditorHostTest, PlayheadMovesWhileTheTransportPlays)
     const int x2 = playheadIn (second);
     EXPECT_GE (std::abs (x2 - x1), 5) << "the playhead stood at " << x1;
 
-    expectRisingCurve (second, area, "while playing");
+    expectRisingCurve (second, area, "while playing", x2);
 }
 
 // A driver without wide lines gets the soft bands: the curve is drawn,
