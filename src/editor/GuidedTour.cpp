@@ -21,7 +21,8 @@ GuidedTour::GuidedTour (QuillmarrowEditor* e) : editor (e)
     nextButton.onClick = [this] { nextStep(); };
     skipButton.onClick = [this] { finish(); };
     finishButton.onClick = [this] { finish(); };
-    loadSlideImage();
+    // the slide is decoded when the tour shows (visibilityChanged): most
+    // editors never show it, and a slide is the editor's size at 300 %
 }
 
 GuidedTour::~GuidedTour() = default;
@@ -54,15 +55,25 @@ void GuidedTour::nextStep()
 
 void GuidedTour::finish()
 {
-    reset();
+    // hidden first, so that going back to the first slide decodes nothing
     setVisible (false);
+    reset();
     // writes the settings file only the first time
     MainConfig::getInstance().setTourTaken();
 }
 
+void GuidedTour::visibilityChanged()
+{
+    // only a shown tour holds its slide
+    if (isVisible())
+        loadSlideImage();
+    else
+        slide = {};
+}
+
 void GuidedTour::loadSlideImage()
 {
-    if (step < 0 || step >= slideCount)
+    if (! isVisible() || step < 0 || step >= slideCount)
         return;
 
     int size = 0;

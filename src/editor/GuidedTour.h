@@ -23,6 +23,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void visibilityChanged() override;
     void updateColours() override;
 
     // back to the first slide with NEXT and SKIP TUTORIAL
@@ -32,7 +33,8 @@ public:
     // hides the tour (back on the first slide) and marks it as taken; the
     // settings are written only when that changes them
     void finish();
-    // the picture of the current step; a step outside the six keeps the old one
+    // the picture of the current step while the tour is shown; a step outside
+    // the six keeps the old one. A hidden tour holds no picture.
     void loadSlideImage();
 
     static constexpr int slideCount = 6;

@@ -77,6 +77,24 @@ TEST_F (GuidedTourTest, SkipAndSteppingPastTheEndFinish)
     EXPECT_EQ (tour().getStep(), 0);
 }
 
+// Only a shown tour holds its slide (the editor's size at 300 %): an editor
+// whose tour was taken decodes none, and finishing lets the picture go.
+TEST_F (GuidedTourTest, OnlyAShownTourHoldsItsSlide)
+{
+    open();
+    ASSERT_TRUE (tour().getSlide().isValid());
+    tour().getSkipButton().triggerClick();
+    drainMessages();
+    EXPECT_FALSE (tour().getSlide().isValid());
+
+    editor.reset();
+    open();
+    ASSERT_FALSE (tour().isVisible());
+    EXPECT_FALSE (tour().getSlide().isValid());
+    tour().setVisible (true);
+    EXPECT_EQ (tour().getSlide().getBounds(), juce::Rectangle<int> (0, 0, 1728, 1152));
+}
+
 // At every zoom the slide fills the editor and the buttons lie inside the top
 // bar's strip: SKIP at the left, NEXT at the right, FINISH grown leftwards
 // from NEXT.
