@@ -4,9 +4,12 @@
 // are counters):
 //
 // - EditorOpen: from constructing the editor to its first frame drawn,
-//   window and OpenGL context included. The first open of the process also
-//   loads the driver, as a DAW's first open does; later opens are timed
-//   apart, at 100 % and 200 %.
+//   window and OpenGL context included; counters tell how much of it the
+//   construction took ("construct_ms") and the window shown ("on_screen_ms").
+//   The first open of the process also loads the driver, as a DAW's first
+//   open does; later opens are timed apart, at 100 % and 200 %, each after
+//   the image cache let go of what it held (as it does seconds after the
+//   editor closed).
 // - Render/<zoom>/<case>: frames per second ("fps"), the wall time per frame
 //   ("frame_ms"; drawing flat out, how long the render thread takes for one
 //   frame), the CPU of one frame on the render thread ("render_ms") and on
@@ -144,13 +147,16 @@ struct OpenEditor
 {
     OpenEditor (brlg::QuillmarrowAudioProcessor& processor, int step, bool flatOut)
     {
+        const auto start = Clock::now();
         brlg::MainConfig::getInstance().setGuiSize (step);
         editor.reset (processor.createEditor());
+        constructed = Clock::now() - start;
         view().setTopLeftPosition (0, 0);
         if (flatOut)
             view().getOpenGLContext().setContinuousRepainting (true);
         view().addToDesktop (0);
         view().setVisible (true);
+        onScreen = Clock::now() - start;
     }
     ~OpenEditor()
     {
@@ -162,6 +168,8 @@ struct OpenEditor
     brlg::QuillmarrowEditor& view() { return *static_cast<brlg::QuillmarrowEditor*> (editor.get()); }
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
+    // how long the construction took, and with the window made and shown
+    Clock::duration constructed {}, onScreen {};
 };
 
 // Construct to first frame, once per iteration.
@@ -169,10 +177,16 @@ void editorOpen (benchmark::State& state, int step)
 {
     brlg::QuillmarrowAudioProcessor processor;
     processor.prepareToPlay (48000.0, 512);
+    double constructed = 0.0, onScreen = 0.0;
     for (auto _ : state)
     {
+        // as after a while with the editor closed: the framework's image
+        // cache has let go of the pictures nobody holds
+        juce::ImageCache::releaseUnusedImages();
         const auto start = Clock::now();
         OpenEditor open (processor, step, false);
+        constructed += std::chrono::duration<double, std::milli> (open.constructed).count();
+        onScreen += std::chrono::duration<double, std::milli> (open.onScreen).count();
         // polled: a waiting pump could sleep past the frame until the next message
         while (open.view().getFramesDrawn() == 0 && Clock::now() - start < std::chrono::seconds (10))
             if (! juce::dispatchNextMessageOnSystemQueue (true))
@@ -181,6 +195,10 @@ void editorOpen (benchmark::State& state, int step)
         if (open.view().getFramesDrawn() == 0)
             state.SkipWithError ("no frame within 10 s");
     }
+    // the rest of the time until the first frame: the OpenGL context made on
+    // the render thread, the textures built, the first frame drawn
+    state.counters["construct_ms"] = constructed / (double) state.iterations();
+    state.counters["on_screen_ms"] = onScreen / (double) state.iterations();
 }
 
 enum class Case
