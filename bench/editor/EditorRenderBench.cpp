@@ -7,9 +7,10 @@
 //   window and OpenGL context included; counters tell how much of it the
 //   construction took ("construct_ms") and the window shown ("on_screen_ms").
 //   The first open of the process also loads the driver, as a DAW's first
-//   open does; later opens are timed apart, at 100 % and 200 %, each after
-//   the image cache let go of what it held (as it does seconds after the
-//   editor closed).
+//   open does; later opens are timed apart, at 100 % and 200 %, with the
+//   framework's image cache cold (it lets go of pictures nobody holds some
+//   seconds after the editor closed: they are decoded again) and warm (an
+//   editor reopened at once).
 // - Render/<zoom>/<case>: frames per second ("fps"), the wall time per frame
 //   ("frame_ms"; drawing flat out, how long the render thread takes for one
 //   frame), the CPU of one frame on the render thread ("render_ms") and on
@@ -173,16 +174,17 @@ struct OpenEditor
 };
 
 // Construct to first frame, once per iteration.
-void editorOpen (benchmark::State& state, int step)
+void editorOpen (benchmark::State& state, int step, bool coldCache)
 {
     brlg::QuillmarrowAudioProcessor processor;
     processor.prepareToPlay (48000.0, 512);
     double constructed = 0.0, onScreen = 0.0;
     for (auto _ : state)
     {
-        // as after a while with the editor closed: the framework's image
-        // cache has let go of the pictures nobody holds
-        juce::ImageCache::releaseUnusedImages();
+        // cold: as a while after the editor closed, when the framework's
+        // image cache has let go of the pictures nobody holds
+        if (coldCache)
+            juce::ImageCache::releaseUnusedImages();
         const auto start = Clock::now();
         OpenEditor open (processor, step, false);
         constructed += std::chrono::duration<double, std::milli> (open.constructed).count();
@@ -283,10 +285,12 @@ int main (int argc, char** argv)
     brlg::MainConfig::getInstance().setTourTaken();
 
     // the first open loads the driver: timed on its own, before the others
-    benchmark::RegisterBenchmark ("EditorOpen/first_in_process", editorOpen, 4)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
+    benchmark::RegisterBenchmark ("EditorOpen/first_in_process", editorOpen, 4, true)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
     for (const int step : { 4, 8 })
-        benchmark::RegisterBenchmark (("EditorOpen/" + std::to_string (step * 25)).c_str(), editorOpen, step)
-            ->Iterations (10)->UseManualTime()->Unit (benchmark::kMillisecond);
+        for (const bool cold : { true, false })
+            benchmark::RegisterBenchmark (("EditorOpen/" + std::to_string (step * 25) + (cold ? "/cold_cache" : "/warm_cache")).c_str(),
+                                          editorOpen, step, cold)
+                ->Iterations (10)->UseManualTime()->Unit (benchmark::kMillisecond);
 
     const std::pair<Case, const char*> cases[] = { { Case::idle, "idle" }, { Case::knobs, "knobs" }, { Case::playing, "playing" },
                                                    { Case::playingKnobs, "playing_knobs" }, { Case::flatOut, "flat_out" } };
