@@ -2,6 +2,10 @@
 #include "engine/QuillmarrowAudioProcessor.h"
 #include "storage/MainConfig.h"
 #include "storage/TempAppDataFolder.h"
+#include "engine/EngineCodes.h"
+#include "engine/ModulationCodes.h"
+#include "engine/ParameterIds.h"
+#include "support/AllocationGuard.h"
 #include "support/FakeDialogs.h"
 #include "support/MessagePump.h"
 #include "support/XWindowGrab.h"
@@ -205,6 +209,89 @@ TEST_F (EditorRendererTest, ZoomChangesWhileTheRenderThreadDraws)
     ASSERT_TRUE (waitForFrames (e, 2));
     expectCurveWindowShowsTheBackground (e, 6, "renderer_after_zooms.png");
     EXPECT_EQ (e.getGLErrorCount(), 0);
+}
+
+// The audio thread with the editor open and drawing: every curve running and
+// modulating (so the curve picture and the knobs' live arcs move), automation
+// and notes in every block. It allocates nothing inside its blocks, and it
+// goes on while the message thread stands still.
+TEST_F (EditorRendererTest, TheAudioThreadNeitherAllocatesNorWaitsForTheEditor)
+{
+    auto& e = open();
+    constexpr int blockSize = 256;
+    processor.prepareToPlay (48000.0, blockSize);
+    auto& m = processor.modulationManager;
+    m.addModulation (ModSource::curve1, ModDest::filter1Freq, 0.3f);
+    m.addModulation (ModSource::curve2, ModDest::filter2Freq, -0.4f);
+    m.addModulation (ModSource::curve3, ModDest::dryWet, 0.2f);
+    m.addModulation (ModSource::curve4, ModDest::curve1Rate, 0.5f);
+    m.addModulation (ModSource::stereo, ModDest::filter1Pan, 0.6f);
+    for (int n = 1; n <= 4; ++n)
+    {
+        processor.miscTree.setProperty (juce::Identifier (ids::curve (n, "_run")), RunMode::freeRunning, nullptr);
+        processor.parameters.getParameter (ids::curve (n, "_rand"))->setValueNotifyingHost (1.0f);
+    }
+    drainMessages();
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 }, nonFinite { 0 };
+    std::atomic<size_t> allocations { 0 };
+    std::thread audio ([&]
+    {
+        juce::Random random (5);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        midi.ensureSize (4096);
+        const auto params = processor.getParameters();
+        while (! stop.load())
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (ch, i, 0.5f * (random.nextFloat() - 0.5f));
+            midi.clear();
+            for (int k = 0; k < 8; ++k)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 30 + random.nextInt (60), (juce::uint8) (1 + random.nextInt (127))),
+                               random.nextInt (blockSize));
+            auto* p = params[random.nextInt (params.size())];
+            if (! p->getName (64).containsIgnoreCase ("Volume") && ! p->getName (64).containsIgnoreCase ("Resonance"))
+                p->setValueNotifyingHost (random.nextFloat());
+            {
+                allocation_guard::ScopedCount count;
+                processor.processBlock (buffer, midi);
+                allocations += count.allocations();
+            }
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    if (! std::isfinite (buffer.getSample (ch, i)))
+                        ++nonFinite;
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    });
+
+    // the message thread draws, zooms and refreshes meanwhile
+    for (const auto step : { 6, 4, 8, 4 })
+    {
+        e.setGuiScale (step);
+        EXPECT_TRUE (waitForFrames (e, 5)) << step;
+        e.refreshFromState();
+    }
+    // then stands still: the audio thread must not wait for it
+    const int before = blocks.load();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    while (blocks.load() < before + 50 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    EXPECT_GE (blocks.load(), before + 50) << "the audio thread waited for the message thread";
+    drainMessages();
+
+    stop = true;
+    audio.join();
+    EXPECT_EQ (nonFinite.load(), 0);
+    EXPECT_EQ (e.getGLErrorCount(), 0);
+    if (allocation_guard::isActive())
+    {
+        EXPECT_EQ (allocations.load(), 0u) << "the audio thread allocated in " << blocks.load() << " blocks";
+    }
 }
 
 // A driver without wide lines gets the soft bands; they draw without errors.
