@@ -23,24 +23,33 @@ namespace
 class ViewWindow : public juce::Component, private juce::ComponentListener
 {
 public:
-    explicit ViewWindow (juce::Component& v) : view (v)
+    explicit ViewWindow (juce::Component& v) : view (&v)
     {
         setOpaque (true);
-        addAndMakeVisible (view);
-        view.setTopLeftPosition (0, 0);
-        view.addComponentListener (this);
+        addAndMakeVisible (v);
+        v.setTopLeftPosition (0, 0);
+        v.addComponentListener (this);
         followView();
     }
 
-    ~ViewWindow() override { view.removeComponentListener (this); }
+    // the view may be gone already (the plug-in's editor goes first)
+    ~ViewWindow() override
+    {
+        if (auto* v = view.getComponent())
+            v->removeComponentListener (this);
+    }
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
 
 private:
     void componentMovedOrResized (juce::Component&, bool, bool) override { followView(); }
-    void followView() { setSize (juce::jmax (1, view.getWidth()), juce::jmax (1, view.getHeight())); }
+    void followView()
+    {
+        if (auto* v = view.getComponent())
+            setSize (juce::jmax (1, v->getWidth()), juce::jmax (1, v->getHeight()));
+    }
 
-    juce::Component& view;
+    juce::Component::SafePointer<juce::Component> view;
 };
 
 juce::uint8 channelOf (unsigned long pixel, unsigned long mask)
