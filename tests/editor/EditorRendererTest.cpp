@@ -446,6 +446,10 @@ TEST_F (EditorRendererTest, ReopensTwentyTimesWithoutErrorsOrLeaks)
     drainMessages();
 
     EXPECT_EQ (threadCount(), threads);
+#if ! defined(__SANITIZE_ADDRESS__)
+    // (AddressSanitizer keeps freed memory aside to catch late uses: there
+    // the resident size says nothing about leaks, which it checks itself)
     EXPECT_LT (residentKilobytes() - memory, 16 * 1024) << "kB grown over twenty openings";
+#endif
 }
 } // namespace

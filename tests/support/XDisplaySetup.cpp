@@ -1,5 +1,6 @@
 #include "XDisplaySetup.h"
 #include <X11/Xlib.h>
+#include <cstdlib>
 
 void prepareXDisplayForTests()
 {
@@ -17,6 +18,7 @@ void prepareXDisplayForTests()
         XInternAtom (display, "WM_DELETE_WINDOW", False);
         XSync (display, False);
         static Display* const keptOpen = display;
-        (void) keptOpen;
+        // closed once the tests are over, so a leak check at exit finds it closed
+        std::atexit ([] { XCloseDisplay (keptOpen); });
     }
 }
