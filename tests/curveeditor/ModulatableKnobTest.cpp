@@ -102,6 +102,8 @@ TEST_F (ModulatableKnobTest, APressInEditModeCreatesTheAssignmentAtZero)
         EXPECT_FALSE (anyKnobInEditMode());
         EXPECT_FALSE (MainConfig::getInstance().getWasModulated());
         EXPECT_TRUE (dialogs.menusShown().empty()) << "a right press in edit mode opens no menu";
+        // the counter goes with this round; the next round's load must not reach it
+        k.onModulationChanged = [] {};
     }
     EXPECT_FLOAT_EQ (ModulatableKnob::indicatorRateForHost (true), 15.0f);
 }
