@@ -446,9 +446,9 @@ TEST_F (EditorRendererTest, ReopensTwentyTimesWithoutErrorsOrLeaks)
     drainMessages();
 
     EXPECT_EQ (threadCount(), threads);
-#if ! defined(__SANITIZE_ADDRESS__)
-    // (AddressSanitizer keeps freed memory aside to catch late uses: there
-    // the resident size says nothing about leaks, which it checks itself)
+#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+    // (the sanitizers keep freed memory aside and grow their shadow memory:
+    // there the resident size says nothing about leaks)
     EXPECT_LT (residentKilobytes() - memory, 16 * 1024) << "kB grown over twenty openings";
 #endif
 }
