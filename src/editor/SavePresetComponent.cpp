@@ -83,22 +83,22 @@ void SavePresetComponent::savePreset()
         return;
 
     const auto fields = getFields();
-    // Without the overwrite question, a file not written is a failure (a
-    // read-only presets folder, a full disk): the panel stays open with what
-    // the user typed and says so, since closing it would look like a save.
-    const auto file = getUserPresetFile (fields.name);
-    const bool asksFirst = file.existsAsFile();
+    const auto folder = getUserPresetFile (fields.name).getParentDirectory();
     // The overwrite question may be answered after the editor closed: the
     // panel and the database are reached through weak references then.
     brlg::savePreset (editor.getProcessor(), editor.getPresetDatabaseHandle(), fields,
-                      [panel = juce::Component::SafePointer<SavePresetComponent> (this), name = fields.name, asksFirst,
-                       folder = file.getParentDirectory()] (bool written)
+                      [panel = juce::Component::SafePointer<SavePresetComponent> (this), name = fields.name,
+                       folder] (WriteOutcome outcome)
                       {
                           if (panel == nullptr)
                               return;
                           auto& e = panel->editor;
                           e.getPresetBrowser().getModel().refresh();
-                          if (! written && ! asksFirst)
+                          // A file not written (a read-only presets folder, a full
+                          // disk), asked about first or not, is no save: the panel
+                          // stays open with what the user typed and says so, since
+                          // closing it would look like a save.
+                          if (outcome == WriteOutcome::failed)
                           {
                               Dialogs::getInstance().showWarning (notSavedTitle, makeNotSavedMessage (name, folder), "Ok");
                               return;

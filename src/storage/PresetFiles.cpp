@@ -81,24 +81,28 @@ bool writeNow (const juce::File& file, const nlohmann::json& document)
 }
 }
 
-void writeJsonFile (const juce::File& file, const nlohmann::json& document, std::function<void (bool)> onDone)
+void writeJsonFile (const juce::File& file, const nlohmann::json& document, std::function<void (WriteOutcome)> onDone)
 {
-    auto finish = [onDone] (bool written)
+    auto finish = [onDone] (WriteOutcome outcome)
     {
         if (onDone)
-            onDone (written);
+            onDone (outcome);
+    };
+    auto writeOutcome = [] (const juce::File& target, const nlohmann::json& doc)
+    {
+        return writeNow (target, doc) ? WriteOutcome::written : WriteOutcome::failed;
     };
 
     if (file == juce::File() || file.isDirectory())
-        return finish (false);
+        return finish (WriteOutcome::failed);
 
     if (! file.existsAsFile())
-        return finish (writeNow (file, document));
+        return finish (writeOutcome (file, document));
 
     Dialogs::getInstance().askQuestion ("File already exists!", "Are you sure you want to overwrite it?", "OK", "Cancel",
-                                        [file, document, finish] (bool ok)
+                                        [file, document, finish, writeOutcome] (bool ok)
                                         {
-                                            finish (ok && writeNow (file, document));
+                                            finish (ok ? writeOutcome (file, document) : WriteOutcome::declined);
                                         });
 }
 

@@ -21,12 +21,22 @@ bool isValidPresetName (const juce::String& presetName);
 // Creates the presets folder (and its parents) when it is missing.
 void createUserPresetFolder();
 
+// How a preset write ended: written, declined by the user at the overwrite
+// question, or failed (a read-only folder, a full disk), whether or not the
+// question was asked first.
+enum class WriteOutcome
+{
+    written,
+    declined,
+    failed
+};
+
 // Writes the document compactly (UTF-8, no byte-order mark, no line end) into
 // file. An existing file is replaced only after the user confirms, and only
 // through a temporary file renamed over it, so a failed write never loses the
-// old preset. onDone (written) runs once the outcome is known, which may be
-// after the question was answered.
-void writeJsonFile (const juce::File& file, const nlohmann::json& document, std::function<void (bool written)> onDone = {});
+// old preset. onDone runs once the outcome is known, which may be after the
+// question was answered.
+void writeJsonFile (const juce::File& file, const nlohmann::json& document, std::function<void (WriteOutcome)> onDone = {});
 
 // A fresh name beside file for writeJsonFile's temporary copy. It never ends
 // in ".json", so a copy a crash leaves behind is never indexed as a preset.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PresetFiles.h"
 #include <juce_core/juce_core.h>
 #include <functional>
 #include <memory>
@@ -22,10 +23,12 @@ bool hasMissingField (const PresetFields& fields);
 
 // Saves the current sound as a user preset: remembers the author for the next
 // save, stamps the metadata into the state, writes the preset file (asking
-// before an overwrite) and indexes it. onFinished (written) runs afterwards,
-// also when the user refused the overwrite, for the panel to refresh the
-// browser and close. Returns false (and does nothing) while a field is missing.
+// before an overwrite) and indexes it. onFinished runs afterwards with the
+// outcome, also when the user refused the overwrite, for the panel to refresh
+// the browser and close or stay. A write that failed gives the sound back the
+// name, author, comment and category it had, since nothing was saved under the
+// new ones. Returns false (and does nothing) while a field is missing.
 bool savePreset (QuillmarrowAudioProcessor& processor, std::weak_ptr<PresetDatabase> database,
-                 const PresetFields& fields, std::function<void (bool written)> onFinished = {});
+                 const PresetFields& fields, std::function<void (WriteOutcome)> onFinished = {});
 
 } // namespace brlg

@@ -361,6 +361,50 @@ TEST_F (PresetPanels, ANewPresetThatCannotBeWrittenKeepsThePanelOpenAndSaysSo)
     EXPECT_TRUE (dialogs.snapshot().empty());
 }
 
+// The same folder with the preset already in it: OK to the overwrite question
+// cannot write either, and must not pass for a save (closing the panel, the
+// new name in the top bar and in the sound) any more than a new preset may.
+TEST_F (PresetPanels, AnOverwriteThatCannotBeWrittenKeepsThePanelOpenAndTheOldPreset)
+{
+    open();
+    fill ("Bass");
+    type (panel().getCommentEditor(), "first");
+    panel().savePreset();
+    ASSERT_TRUE (presetFile ("Bass").existsAsFile());
+    const auto before = presetFile ("Bass").loadFileAsString();
+
+    processor.setPresetInfo ("Lead", "Someone", "bright", "Lead");
+    e().refreshFromState();
+    drainMessages();
+    e().openSavePanel();
+    type (panel().getCommentEditor(), "second");
+    {
+        ReadOnlyFolder readOnly (AppDataFolder::getPresetsFolder());
+        if (! readOnly.isReadOnly())
+            GTEST_SKIP() << "this process can write into any folder";
+
+        panel().savePreset();
+        auto boxes = dialogs.taken();
+        ASSERT_EQ (boxes.size(), 1u);
+        EXPECT_EQ (boxes[0].title, "File already exists!");
+        boxes[0].onAnswer (true);
+        drainMessages();
+
+        EXPECT_EQ (presetFile ("Bass").loadFileAsString(), before);
+        boxes = dialogs.taken();
+        ASSERT_EQ (boxes.size(), 1u);
+        EXPECT_FALSE (boxes[0].question);
+        EXPECT_EQ (boxes[0].title, "Preset Not Saved!");
+        EXPECT_TRUE (panel().isVisible());
+        EXPECT_TRUE (e().getSavePanelCurtain().isVisible());
+        EXPECT_EQ (panel().getCommentEditor().getText(), "second");
+        EXPECT_EQ (e().getTopBar().getPresetName(), "Lead");
+        // the sound keeps the name it had: nothing was saved under "Bass"
+        EXPECT_EQ (processor.stringTree["preset_name"].toString(), "Lead");
+        EXPECT_EQ (processor.stringTree["preset_comment"].toString(), "bright");
+    }
+}
+
 TEST_F (PresetPanels, HostileNamesSaveNothing)
 {
     open();

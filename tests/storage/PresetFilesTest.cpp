@@ -25,7 +25,8 @@ protected:
 
     bool save (const PresetFields& fields, bool* written = nullptr)
     {
-        return savePreset (processor, database, fields, [written] (bool w) { if (written != nullptr) *written = w; });
+        return savePreset (processor, database, fields, [written] (WriteOutcome w)
+                           { if (written != nullptr) *written = w == WriteOutcome::written; });
     }
 
     TempAppDataFolder appData;
@@ -78,9 +79,9 @@ TEST_F (PresetFilesTest, OverwriteAsksAndCancelKeepsTheOldBytes)
     const auto before = file.loadFileAsString();
 
     // Cancel: the file stays as it was, the panel is still told to close
-    bool written = true;
+    auto outcome = WriteOutcome::written;
     bool finished = false;
-    ASSERT_TRUE (savePreset (processor, database, { "Bass", "Me", "short", "Bass" }, [&] (bool w) { written = w; finished = true; }));
+    ASSERT_TRUE (savePreset (processor, database, { "Bass", "Me", "short", "Bass" }, [&] (WriteOutcome w) { outcome = w; finished = true; }));
     auto boxes = dialogs.snapshot();
     ASSERT_EQ (boxes.size(), 1u);
     EXPECT_EQ (boxes[0].title, "File already exists!");
@@ -90,7 +91,7 @@ TEST_F (PresetFilesTest, OverwriteAsksAndCancelKeepsTheOldBytes)
     EXPECT_FALSE (finished); // the question is still open
     dialogs.answer (0, false);
     EXPECT_TRUE (finished);
-    EXPECT_FALSE (written);
+    EXPECT_EQ (outcome, WriteOutcome::declined);
     EXPECT_EQ (file.loadFileAsString(), before);
 
     // OK: the shorter document replaces the longer one completely
