@@ -150,10 +150,26 @@ void ModulationSection::renderOpenGL()
         getCurvePanel (curve - 1).renderOpenGL();
 }
 
-bool ModulationSection::isAnimating() const
+bool ModulationSection::isAnimating()
 {
+    // the playheads and their trails are drawn from the phase and the rate
+    // alone; a curve that stops (or another one selected) still needs the
+    // frame that takes its playhead away
+    Playheads now;
     const int curve = getSelectedCurve();
-    return curve >= 1 && curve <= 4 && processor.curveEngines[curve - 1].isRunning();
+    if (curve >= 1 && curve <= 4 && processor.curveEngines[curve - 1].isRunning())
+    {
+        const auto& engine = processor.curveEngines[curve - 1];
+        now.curve = curve;
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            now.phase[channel] = engine.getPhaseDisplay (channel);
+            now.rate[channel] = engine.getRateDisplay (channel);
+        }
+    }
+    const bool moved = ! (now == lastPlayheads);
+    lastPlayheads = now;
+    return moved;
 }
 
 void ModulationSection::openGLContextClosing()

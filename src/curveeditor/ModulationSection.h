@@ -45,9 +45,11 @@ public:
     void renderOpenGL();
     void openGLContextClosing();
     void setLineRenderer (LineRenderer mode);
-    // whether the selected curve's picture moves by itself (its playhead
-    // runs), so the editor keeps asking for frames (message thread)
-    bool isAnimating() const;
+    // whether the selected curve's picture moves by itself (its playheads
+    // moved since the last look), so the editor keeps asking for frames. A
+    // curve that runs but stands still (in sync with a stopped transport, or
+    // no audio coming) needs none. Message thread, once per display refresh.
+    bool isAnimating();
     // the mode the curve editors were last given (any thread)
     LineRenderer getLineRenderer() const { return lineRenderer.load (std::memory_order_relaxed); }
 
@@ -65,6 +67,18 @@ private:
     MSEGComponent curvePanel1, curvePanel2, curvePanel3, curvePanel4;
     ModulationSelectorComponent stereoSelector;
     ModulationSelectorComponent curveSelector1, curveSelector2, curveSelector3, curveSelector4;
+    // what the selected curve's playheads showed at the last look
+    struct Playheads
+    {
+        int curve = 0;
+        float phase[2] {}, rate[2] {};
+        bool operator== (const Playheads& o) const
+        {
+            return curve == o.curve && phase[0] == o.phase[0] && phase[1] == o.phase[1] && rate[0] == o.rate[0]
+                   && rate[1] == o.rate[1];
+        }
+    };
+    Playheads lastPlayheads;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationSection)
 };

@@ -9,6 +9,7 @@
 #include "support/FakeDialogs.h"
 #include "support/MessagePump.h"
 #include "support/XWindowGrab.h"
+#include "support/PlayingHead.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <thread>
@@ -371,9 +372,10 @@ TEST_F (EditorRendererTest, WarningForAClosedEditorIsDropped)
     EXPECT_EQ (dialogs.count(), 0u);
 }
 
-// An editor where nothing moves draws no frames; while the selected curve
-// runs (its playhead moves) it draws at the display's refresh, and once more
-// after the curve stops.
+// An editor where nothing moves draws no frames; while the selected curve's
+// playhead moves it draws at the display's refresh. A curve that runs but
+// stands still (no audio coming, or in sync with a stopped transport) draws
+// nothing more once its last position is shown, and nor does a stopped one.
 TEST_F (EditorRendererTest, DrawsFramesOnlyWhileSomethingMoves)
 {
     auto& e = open();
@@ -381,29 +383,47 @@ TEST_F (EditorRendererTest, DrawsFramesOnlyWhileSomethingMoves)
     processor.prepareToPlay (48000.0, 512);
     juce::AudioBuffer<float> audio (2, 512);
     juce::dsp::AudioBlock<float> block (audio);
+    // the curve runs in sync with the host's transport, which moves on by a
+    // block after each one while it plays
+    PlayingHead transport (120.0, 48000.0);
+    bool transportMoves = true;
     const auto runCurve = [&] (bool active)
     {
         engine.setActive (active);
-        engine.process (block, nullptr);
+        engine.process (block, &transport);
+        if (transportMoves)
+            transport.advance (512);
+        return false;
+    };
+    const auto settledFrames = [&]
+    {
+        pumpMessagesUntil ([] { return false; }, 200);
+        const auto frames = e.getFramesDrawn();
+        pumpMessagesUntil ([] { return false; }, 500);
+        return std::make_pair (frames, e.getFramesDrawn());
     };
 
-    pumpMessagesUntil ([] { return false; }, 300);
-    const auto idleFrames = e.getFramesDrawn();
-    pumpMessagesUntil ([] { return false; }, 500);
-    EXPECT_EQ (e.getFramesDrawn(), idleFrames) << "frames drawn while nothing moved";
+    const auto idle = settledFrames();
+    EXPECT_EQ (idle.second, idle.first) << "frames drawn while nothing moved";
 
-    runCurve (true);
+    // a block per pump of the message loop: the playhead moves all the time
+    pumpMessagesUntil ([&] { return runCurve (true); }, 500);
     ASSERT_TRUE (engine.isRunning());
-    pumpMessagesUntil ([] { return false; }, 500);
-    const auto movingFrames = e.getFramesDrawn() - idleFrames;
-    EXPECT_GE (movingFrames, 10u) << "half a second of a running curve";
+    EXPECT_GE (e.getFramesDrawn() - idle.second, 10u) << "half a second of a moving curve";
+
+    // the transport stops where it is while blocks keep coming
+    transportMoves = false;
+    pumpMessagesUntil ([&] { return runCurve (true); }, 200);
+    const auto heldFrames = e.getFramesDrawn();
+    pumpMessagesUntil ([&] { return runCurve (true); }, 500);
+    ASSERT_TRUE (engine.isRunning());
+    EXPECT_EQ (e.getFramesDrawn(), heldFrames) << "frames drawn while the running curve stood still";
 
     runCurve (false);
     ASSERT_FALSE (engine.isRunning());
-    pumpMessagesUntil ([] { return false; }, 200);
-    const auto stoppedFrames = e.getFramesDrawn();
-    pumpMessagesUntil ([] { return false; }, 500);
-    EXPECT_EQ (e.getFramesDrawn(), stoppedFrames);
+    const auto stopped = settledFrames();
+    EXPECT_GT (stopped.first, heldFrames) << "the playhead's last frame cleared";
+    EXPECT_EQ (stopped.second, stopped.first);
     EXPECT_EQ (e.getGLErrorCount(), 0);
 }
 
