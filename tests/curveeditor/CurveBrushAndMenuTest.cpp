@@ -247,12 +247,21 @@ TEST_F (CurveEditorTest, ShapesAndSinesReplaceTheCurveAndItsPhases)
 
 TEST_F (CurveEditorTest, TransformsWorkOnTheCurrentCurve)
 {
-    editor.handleCurveMenuResult (Ids::triangle);
-    editor.handleCurveMenuResult (Ids::repeatBase + 3);
-    const float third = 1.0f / 3.0f;
-    expectPoints (read().points, { { 0, 0 }, { third / 2, 1 }, { third, 0 },
-                                   { third, 0 }, { third * 1.5f, 1 }, { 2 * third, 0 },
-                                   { 2 * third, 0 }, { third * 2.5f, 1 }, { 1, 0 } });
+    // repeat n: n triangles side by side, each keeping its peak, its ends
+    // doubled where one copy meets the next
+    const float half = 0.5f, third = 1.0f / 3.0f;
+    const std::vector<std::pair<int, std::vector<MSEGPoint>>> repeats {
+        { 2, { { 0, 0 }, { half / 2, 1 }, { half, 0 }, { half, 0 }, { half * 1.5f, 1 }, { 1, 0 } } },
+        { 3, { { 0, 0 }, { third / 2, 1 }, { third, 0 }, { third, 0 }, { third * 1.5f, 1 }, { 2 * third, 0 },
+               { 2 * third, 0 }, { third * 2.5f, 1 }, { 1, 0 } } },
+    };
+    for (const auto& [times, points] : repeats)
+    {
+        SCOPED_TRACE (times);
+        editor.handleCurveMenuResult (Ids::triangle);
+        editor.handleCurveMenuResult (Ids::repeatBase + times);
+        expectPoints (read().points, points);
+    }
 
     setCurve ({ { 0, 0 }, { 0.3f, 1 }, { 1, 1 } }, { 0.5f, -0.2f });
     editor.handleCurveMenuResult (Ids::mirrorX);

@@ -1,6 +1,7 @@
 // The ladder and the formant banks run the left and right channel side by
 // side in one register. Each channel must come out exactly as it does when it
 // is filtered on its own: no state, coefficient or sample may cross lanes.
+#include "engine/EngineCodes.h"
 #include "engine/FormantFilter.h"
 #include "engine/ParameterLayout.h"
 #include "engine/VAMultiModeFilter.h"
@@ -82,7 +83,9 @@ TEST_P (LadderChannelPair, EachChannelMatchesTheChannelFilteredAlone)
 }
 
 // low pass, high pass (all five taps mixed), band pass, notch, all pass
-INSTANTIATE_TEST_SUITE_P (Types, LadderChannelPair, ::testing::Values (10, 90, 50, 130, 150));
+INSTANTIATE_TEST_SUITE_P (Types, LadderChannelPair,
+                          ::testing::Values (brlg::FilterType::lowPass24, brlg::FilterType::highPass24, brlg::FilterType::bandPass12,
+                                             brlg::FilterType::notchA, brlg::FilterType::allPass4));
 
 // The formant filter always runs two channels, so each channel of a stereo
 // run is compared with a run that carries that channel (and its modulation)

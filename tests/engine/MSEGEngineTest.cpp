@@ -208,7 +208,7 @@ TEST_F (CurveEngineTest, RateModulationScalesThePhaseSpeed)
         for (int ch = 0; ch < 2; ++ch)
             juce::FloatVectorOperations::fill (rateModulation().getWritePointer (ch), c.modulation, blockSize);
 
-        const float base = c.timeMode == 10 ? 1.0f : 0.5f;
+        const float base = c.timeMode == TimeMode::hertz ? 1.0f : 0.5f;
         const float before = engine().getPhaseDisplay (0);
         run (64, &host);
         EXPECT_FLOAT_EQ (engine().getRateDisplay (0), base * c.factor);

@@ -1,3 +1,6 @@
+#include "engine/EngineCodes.h"
+#include "engine/ModulationCodes.h"
+#include "engine/ParameterIds.h"
 #include "host/StateDocumentIO.h"
 #include "host/VST3TestHost.h"
 #include "support/SoundMeasures.h"
@@ -182,19 +185,22 @@ double slowestCycle (const json& preset)
     for (const auto& m : preset["modulation"])
     {
         const int source = m["src"].get<int>();
-        if (source < 100 || source > 400 || source % 100 != 0)
+        const auto* curve = std::find (std::begin (brlg::ModSource::curves), std::end (brlg::ModSource::curves), source);
+        if (curve == std::end (brlg::ModSource::curves))
             continue;
-        const auto n = std::to_string (source / 100);
-        const int timeMode = static_cast<int> (preset["non_audio"]["misc"]["mseg" + n + "_timemode"].get<double>());
+        const int n = static_cast<int> (curve - std::begin (brlg::ModSource::curves)) + 1;
+        const auto key = [n] (const char* suffix) { return brlg::ids::curve (n, suffix).toStdString(); };
+        const int timeMode = static_cast<int> (preset["non_audio"]["misc"][key ("_timemode")].get<double>());
         double seconds = 0.0;
-        if (timeMode == 10)
+        if (timeMode == brlg::TimeMode::hertz)
         {
-            seconds = 1.0 / preset["audio_params"]["mseg" + n + "_rate"].get<double>();
+            seconds = 1.0 / preset["audio_params"][key ("_rate")].get<double>();
         }
         else
         {
-            const int beat = static_cast<int> (preset["audio_params"]["mseg" + n + "_beat"].get<double>());
-            const double factor = timeMode == 30 ? 2.0 / 3.0 : timeMode == 40 ? 1.5 : 1.0;
+            const int beat = static_cast<int> (preset["audio_params"][key ("_beat")].get<double>());
+            const double factor = timeMode == brlg::TimeMode::beatTwoThirds ? 2.0 / 3.0
+                                  : timeMode == brlg::TimeMode::triplet ? 1.5 : 1.0;
             seconds = (beat >= 1 && beat <= 16 ? divisors[beat - 1] : 60.0) / bpm / factor;
         }
         longest = std::max (longest, seconds);

@@ -1,4 +1,5 @@
 #include "EditorHostFixture.h"
+#include "engine/ModulationCodes.h"
 #include "host/BackgroundAudio.h"
 
 using namespace brlg::host;
@@ -53,7 +54,7 @@ TEST_F (ModulationEditHostTest, DraggingAFilterKnobInEditModeAssignsTheSource)
     ASSERT_TRUE (EditorWindow::pumpUntil ([&] { return modulation().size() == 1; }, 3000)) << modulation().dump();
     auto list = modulation();
     EXPECT_EQ (list[0]["src"], 500);   // Stereo
-    EXPECT_EQ (list[0]["dst"], 2100);  // Filter 1 Freq
+    EXPECT_EQ (list[0]["dst"], brlg::ModDest::filter1Freq);
     EXPECT_NEAR (list[0]["amount"].get<double>(), -0.6, 1e-6);
     EXPECT_EQ (frequency(), frequencyBefore) << "the knob did not turn in edit mode";
     EXPECT_TRUE (EditorWindow::pumpUntil ([&] { return home.settingsFile().loadFileAsString().contains ("<was_modulated data=\"1\"/>"); }, 2000))

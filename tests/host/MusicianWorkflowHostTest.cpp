@@ -1,4 +1,5 @@
 #include "EditorHostFixture.h"
+#include "engine/BrushMode.h"
 #include "engine/ModulationCodes.h"
 #include "host/BackgroundAudio.h"
 #include <sqlite3.h>
@@ -263,7 +264,7 @@ TEST_F (MusicianWorkflowHostTest, FromTheFirstOpeningToASavedSweepThatAFreshInst
         window->click (curveTab (*window, 1).label);
         EXPECT_EQ (misc()["mseg_selected"], 1.0);
         window->click (window->layoutCentre ("button_square_waveon_1"));
-        EXPECT_TRUE (window->pumpUntil ([&] { return misc()["mseg1_brush"] == 30.0; }, 2000)) << misc().dump();
+        EXPECT_TRUE (window->pumpUntil ([&] { return misc()["mseg1_brush"] == brlg::BrushMode::square; }, 2000)) << misc().dump();
 
         const auto area = curveEditorArea (*window);
         window->drag (curvePixel (area, 0.01f, 0.15f), curvePixel (area, 0.99f, 0.9f), 32);
