@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds the project into build/ (or $QM_BUILD_DIR).
-# Extra arguments go to the build, e.g. a target name; $QM_JOBS caps the
+# Extra arguments go to the build, e.g. --target NAME; $QM_JOBS caps the
 # parallel jobs (default: one per core).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"

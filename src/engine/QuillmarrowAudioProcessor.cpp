@@ -229,11 +229,23 @@ void QuillmarrowAudioProcessor::prepareToPlay (double sampleRate, int samplesPer
 
 void QuillmarrowAudioProcessor::processFilter (int slot, juce::dsp::AudioBlock<float>& block)
 {
-    switch (filterTypes[slot].load (std::memory_order_relaxed))
+    const int type = filterTypes[slot].load (std::memory_order_relaxed);
+    const auto module = type == FilterType::formant                                      ? SlotModule::formant
+                        : type == FilterType::combPlus || type == FilterType::combMinus ? SlotModule::comb
+                                                                                         : SlotModule::ladder;
+    if (module != playedModule[slot])
     {
-        case FilterType::formant: formantFilters[slot].process (block); break;
-        case FilterType::combPlus:
-        case FilterType::combMinus: combFilters[slot].process (block); break;
+        // a type from another family, chosen in the editor or loaded by the
+        // host, whether or not its reset request has landed yet
+        if (playedModule[slot] != SlotModule::none)
+            clearSlot (slot);
+        playedModule[slot] = module;
+    }
+
+    switch (module)
+    {
+        case SlotModule::formant: formantFilters[slot].process (block); break;
+        case SlotModule::comb: combFilters[slot].process (block); break;
         default: vaFilters[slot].process (block); break;
     }
     outputStages[slot].process (block);

@@ -129,6 +129,11 @@ private:
     void clearSlot (int slot);
 
     int preparedBlockSize = 0;
+    // Which of its three filter modules each slot played last (audio thread):
+    // a module taken up again starts from silence, not from the delay line or
+    // the resonances it held when the slot last used it.
+    enum class SlotModule { none, ladder, comb, formant };
+    SlotModule playedModule[2] { SlotModule::none, SlotModule::none };
     // bit 0 asks for slot 0 to be cleared, bit 1 for slot 1
     std::atomic<int> pendingReset { 0 };
 

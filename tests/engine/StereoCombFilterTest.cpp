@@ -329,3 +329,35 @@ TEST (StereoCombFilter, SlotRunsTheCombChosenInTheFilterTree)
         EXPECT_NEAR (buffer.getSample (1, 96), c.echoes[2], 1.0e-4f);
     }
 }
+
+// A slot that leaves the comb for another type and comes back to it (from
+// the editor, or a host loading state, with no reset asked for) starts the
+// comb from silence: its delay line must not play the audio it held before.
+TEST (StereoCombFilter, ACombTakenUpAgainStartsFromSilence)
+{
+    QuillmarrowAudioProcessor p;
+    p.prepareToPlay (48000.0, 256);
+    p.filterTree.setProperty ("fil1_type", FilterType::combPlus, nullptr);
+    setPlain (p.parameters, "fil2_enabled", 0.0f);
+    setPlain (p.parameters, "fil1_freq", 100.0f);
+    setPlain (p.parameters, "fil1_res", 0.9f);
+
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::Random random (5);
+    for (int block = 0; block < 16; ++block)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 256; ++i)
+                buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+        p.processBlock (buffer, midi);
+    }
+
+    for (int type : { FilterType::lowPass24, FilterType::combPlus })
+    {
+        p.filterTree.setProperty ("fil1_type", type, nullptr);
+        buffer.clear();
+        p.processBlock (buffer, midi);
+        EXPECT_LT (buffer.getMagnitude (0, 256), 1.0e-6f) << "slot type " << type;
+    }
+}
