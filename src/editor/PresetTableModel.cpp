@@ -6,6 +6,7 @@
 #include "storage/PresetFiles.h"
 #include "ui/layout/CustomFont.h"
 #include "ui/theme/ColorThemeManager.h"
+#include <algorithm>
 
 namespace brlg
 {
@@ -27,8 +28,16 @@ PresetTableModel::PresetTableModel (PresetDatabase& db, QuillmarrowAudioProcesso
 
 void PresetTableModel::refresh()
 {
-    rows.clear();
-    database->queryPresets (juce::String::fromUTF8 (searchText.c_str()), favouritesOnly, sortColumnId, ascending, rows);
+    std::vector<PresetRow> fresh;
+    database->queryPresets (juce::String::fromUTF8 (searchText.c_str()), favouritesOnly, sortColumnId, ascending, fresh);
+    // A preset saved, deleted or copied in since the last look moves the
+    // others to other rows: the selection, kept by row, goes with the old list
+    // (as for a new query) rather than mark a preset that is not loaded.
+    const auto samePreset = [] (const PresetRow& a, const PresetRow& b) { return a.name == b.name && a.factory == b.factory; };
+    const bool sameList = std::equal (rows.begin(), rows.end(), fresh.begin(), fresh.end(), samePreset);
+    rows = std::move (fresh);
+    if (! sameList && onClearSelection)
+        onClearSelection();
     if (onRefreshed)
         onRefreshed();
 }

@@ -179,6 +179,28 @@ TEST_F (PresetPanels, ANewQueryDropsTheSelectionSoTheNextClickLoads)
     }
 }
 
+// A save that puts a new preset above the selected row moves the rows under
+// the selection: it goes, as for a new query. Showing the browser again with
+// the list unchanged keeps it.
+TEST_F (PresetPanels, ASaveThatMovesTheRowsDropsTheSelection)
+{
+    open();
+    browser().setVisible (true);
+    auto& table = browser().getTable();
+    table.selectRow (2);
+
+    browser().setVisible (false);
+    browser().setVisible (true);
+    EXPECT_EQ (table.getSelectedRow(), 2) << "the same list";
+
+    e().openSavePanel();
+    fill ("Aardvark"); // sorts before every factory preset
+    panel().savePreset();
+    drainMessages();
+    ASSERT_EQ (browserNames().front(), "Aardvark");
+    EXPECT_EQ (table.getNumSelectedRows(), 0);
+}
+
 TEST_F (PresetPanels, CloseHidesTheBrowserAndTheSavePanelWithItsCurtain)
 {
     open();
