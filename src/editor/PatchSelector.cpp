@@ -47,9 +47,14 @@ void PatchSelector::loadNeighbour (int direction)
     // the browser's rows as it last listed them: its search, favourites
     // switch and sort decide the order
     auto& model = editor.getPresetBrowser().getModel();
-    const int row = neighbourRow (model.getRows(), juce::String::fromUTF8 (presetName.c_str()), direction);
-    if (row >= 0)
-        model.loadRow (row);
+    const auto from = presetName == shownWhenTried && lastTried.isNotEmpty() ? lastTried
+                                                                             : juce::String::fromUTF8 (presetName.c_str());
+    const int row = neighbourRow (model.getRows(), from, direction);
+    if (row < 0)
+        return;
+    lastTried = model.getRows()[(size_t) row].name;
+    model.loadRow (row);
+    shownWhenTried = presetName;
 }
 
 PatchSelector::Zone PatchSelector::zoneAt (float x) const

@@ -55,6 +55,12 @@ private:
     QuillmarrowEditor& editor;
     juce::AudioProcessorValueTreeState& state;
     std::string presetName;
+    // The preset the arrows last tried to load, and the name shown then: a
+    // preset that does not load (a newer format, a damaged file) leaves the
+    // name as it was, and the next press steps on from the one tried, rather
+    // than trying it again and again.
+    juce::String lastTried;
+    std::string shownWhenTried;
     juce::Colour textColour, highlightColour;
     bool leftHovered = false, rightHovered = false, nameHovered = false;
     juce::GlowEffect glow;

@@ -1,6 +1,7 @@
 #include "OpenEditor.h"
 #include "engine/EngineCodes.h"
 #include "engine/ParameterIds.h"
+#include "storage/PresetFiles.h"
 #include "support/SyntheticMouse.h"
 #include "ui/theme/ColorThemeManager.h"
 
@@ -221,6 +222,41 @@ TEST_F (TopBarTest, ArrowsStepThroughTheBrowsersListAndWrapRound)
     pressChevron (selector(), 1);
     pressChevron (selector(), -1);
     EXPECT_EQ (juce::String (bar().getPresetName()), names[0]);
+}
+
+// A preset in the list that does not load (here one of a newer format)
+// keeps the name shown; the arrows step past it instead of trying it again.
+TEST_F (TopBarTest, ArrowsStepPastAPresetThatDoesNotLoad)
+{
+    nlohmann::json newer;
+    processor.stateToJson (newer);
+    newer["version"]["preset_version"] = 999999;
+    newer["non_audio"]["string"]["preset_name"] = "Aaa Newer";
+    createUserPresetFolder();
+    ASSERT_TRUE (getUserPresetFile ("Aaa Newer").replaceWithText (newer.dump()));
+    open();
+    const auto names = browserNames();
+    ASSERT_GE (names.size(), 3u);
+    ASSERT_EQ (names[0], "Aaa Newer");
+
+    struct Step
+    {
+        int direction;
+        juce::String shown;
+    };
+    const Step steps[] = {
+        { 1, names.back() }, // onto the newer preset: the box, and the name stays
+        { 1, names[1] },     // on from the one tried
+        { -1, names[1] },    // back onto it
+        { -1, names.back() },
+    };
+    selector().setPresetName (names.back().toStdString());
+    for (const auto& step : steps)
+    {
+        pressChevron (selector(), step.direction);
+        EXPECT_EQ (juce::String (bar().getPresetName()), step.shown);
+    }
+    EXPECT_EQ (dialogs.count(), 2u) << "the version box, once per try";
 }
 
 // Between the arrows a press opens the browser; moving the mouse moves the
