@@ -83,6 +83,13 @@ void SavePresetComponent::savePreset()
         return;
 
     const auto fields = getFields();
+    // A user preset under a factory preset's name would be written but never
+    // listed (the factory row keeps the name), so it could not be found again.
+    if (editor.getPresetDatabase().isFactoryPreset (fields.name))
+    {
+        Dialogs::getInstance().showWarning (notSavedTitle, makeFactoryNameMessage (fields.name), "Ok");
+        return;
+    }
     const auto folder = getUserPresetFile (fields.name).getParentDirectory();
     // The overwrite question may be answered after the editor closed: the
     // panel and the database are reached through weak references then.
@@ -114,6 +121,11 @@ juce::String SavePresetComponent::makeNotSavedMessage (const juce::String& name,
 {
     return "The preset " + name + " could not be written to " + folder.getFullPathName()
            + ". Check that the folder exists and can be written to, then save again.";
+}
+
+juce::String SavePresetComponent::makeFactoryNameMessage (const juce::String& name)
+{
+    return name + " is the name of a factory preset. Choose another name, then save again.";
 }
 
 void SavePresetComponent::closePanel()

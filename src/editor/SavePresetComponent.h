@@ -33,13 +33,15 @@ public:
 
     // Writes the preset (asking before it replaces a file), indexes it,
     // refreshes the browser, shows the name in the top bar and closes the
-    // panel. A new preset whose file cannot be written leaves the panel open
-    // with its texts and brings up a warning instead. Does nothing while Save
-    // is dimmed.
+    // panel. A preset whose file cannot be written (asked about first or
+    // not), or whose name is a factory preset's, leaves the panel open with
+    // its texts and brings up a warning instead. Does nothing while Save is
+    // dimmed.
     void savePreset();
-    // The box a new preset that could not be written brings up.
+    // The box such a save brings up.
     static constexpr const char* notSavedTitle = "Preset Not Saved!";
     static juce::String makeNotSavedMessage (const juce::String& name, const juce::File& folder);
+    static juce::String makeFactoryNameMessage (const juce::String& name);
     // dims Save while a required field is missing
     void validateInputs();
     // hides the panel, then the editor's save-panel curtain; an open browser stays open

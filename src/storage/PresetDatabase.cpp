@@ -216,6 +216,16 @@ bool PresetDatabase::presetExists (const juce::String& name)
     return r == SQLITE_ROW;
 }
 
+bool PresetDatabase::isFactoryPreset (const juce::String& name)
+{
+    Statement s (connection, "SELECT NAME FROM PRESETS WHERE NAME = ?1 AND FACTORY = 1;", lastResult);
+    s.bind (1, name);
+    const int r = s.step();
+    if (r != SQLITE_ROW && r != SQLITE_DONE)
+        lastResult = r;
+    return r == SQLITE_ROW;
+}
+
 void PresetDatabase::setFavourite (const juce::String& name, bool favourite)
 {
     lastResult = execute (connection, "UPDATE PRESETS SET FAVOURITE = ?1 WHERE NAME = ?2;", favourite ? 1 : 0, name);

@@ -54,6 +54,9 @@ public:
 
     void synchronise();
     bool presetExists (const juce::String& name);
+    // Whether a factory preset goes by that name (a user preset saved under
+    // it would get no row, and so never show in the browser).
+    bool isFactoryPreset (const juce::String& name);
     void deletePreset (const juce::String& name);
     void insertPreset (const juce::String& name, const juce::String& author, const juce::String& comment,
                        const juce::String& date, const juce::String& category, bool factory);

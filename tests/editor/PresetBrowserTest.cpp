@@ -427,6 +427,31 @@ TEST_F (PresetPanels, AnOverwriteThatCannotBeWrittenKeepsThePanelOpenAndTheOldPr
     }
 }
 
+// A factory preset's name would index nothing (the factory row keeps the
+// name): the preset could never be found again, so it is not saved at all.
+TEST_F (PresetPanels, AFactoryPresetsNameSavesNothingAndSaysWhy)
+{
+    open();
+    e().openSavePanel();
+    fill ("Bolero");
+    panel().savePreset();
+    drainMessages();
+    EXPECT_FALSE (presetFile ("Bolero").existsAsFile());
+    const auto boxes = dialogs.taken();
+    ASSERT_EQ (boxes.size(), 1u);
+    EXPECT_EQ (boxes[0].title, "Preset Not Saved!");
+    EXPECT_EQ (boxes[0].text, "Bolero is the name of a factory preset. Choose another name, then save again.");
+    EXPECT_TRUE (panel().isVisible());
+    EXPECT_NE (e().getTopBar().getPresetName(), "Bolero");
+
+    // the same letters in another case name another preset
+    fill ("bolero");
+    panel().savePreset();
+    drainMessages();
+    EXPECT_TRUE (presetFile ("bolero").existsAsFile());
+    EXPECT_EQ (browserNames().size(), 28u);
+}
+
 TEST_F (PresetPanels, HostileNamesSaveNothing)
 {
     open();
