@@ -2,6 +2,7 @@
 #include "engine/BrushMode.h"
 #include "engine/ModulationCodes.h"
 #include "host/BackgroundAudio.h"
+#include "support/TestSignals.h"
 #include <sqlite3.h>
 #include <cmath>
 
@@ -61,18 +62,12 @@ protected:
         return levels;
     }
 
-    static double rms (const juce::AudioBuffer<float>& a)
-    {
-        return std::sqrt ((a.getRMSLevel (0, 0, a.getNumSamples()) * a.getRMSLevel (0, 0, a.getNumSamples())
-                           + a.getRMSLevel (1, 0, a.getNumSamples()) * a.getRMSLevel (1, 0, a.getNumSamples())) / 2.0);
-    }
-
     static double rmsOfDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
     {
         juce::AudioBuffer<float> d (a);
         for (int ch = 0; ch < 2; ++ch)
             d.addFrom (ch, 0, b, ch, 0, b.getNumSamples(), -1.0f);
-        return rms (d);
+        return qmtest::rms (d);
     }
 
     // A curve's value at x from its points in the chunk, straight between them
@@ -248,7 +243,7 @@ TEST_F (MusicianWorkflowHostTest, FromTheFirstOpeningToASavedSweepThatAFreshInst
         EXPECT_EQ (chunk.at ("non_audio").at ("filter"), riser.at ("non_audio").at ("filter"));
 
         const auto loaded = render (*plugin);
-        EXPECT_GT (rmsOfDifference (loaded, initial), 0.25 * rms (initial)) << "the riser sounds like the default";
+        EXPECT_GT (rmsOfDifference (loaded, initial), 0.25 * qmtest::rms (initial)) << "the riser sounds like the default";
         riserName = presetName();
         riserInk = nameInk (look (*window, "2_riser_loaded"), nameArea (*window)).getLength();
         // the browser's close button, in its top right corner
@@ -421,7 +416,7 @@ TEST_F (MusicianWorkflowHostTest, FromTheFirstOpeningToASavedSweepThatAFreshInst
                     if (ours.getSample (ch, i) != theirs.getSample (ch, i))
                         ++differing, last = juce::jmax (last, i);
             EXPECT_EQ (differing, 0) << "cycle " << cycle << ": up to sample " << last;
-            EXPECT_GT (rms (ours), 0.01);
+            EXPECT_GT (qmtest::rms (ours), 0.01);
         }
     }
 }
