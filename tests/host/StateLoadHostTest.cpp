@@ -1,14 +1,16 @@
 // A restore as a host sees it: when setState returns, every parameter holds
 // the loaded value, a restore takes back the host's own edits, and nothing
-// reaches the host as an edit afterwards (a host would take it for the user's
+// reaches the host afterwards (a host would take a change for the user's edit
 // and mark the project modified, or record it as automation). Each test runs
-// with setState called from the host's message thread and from a worker
-// thread of the host; neither is the plug-in's message thread, which the
-// framework's wrapper runs on a thread of its own until an editor opens.
-#include "HostFixture.h"
+// with the editor closed and with its view open in an X window, and with
+// setState called from the host's message thread, from a worker thread of the
+// host while the message thread runs its loop, and (editor closed) from a
+// worker while the host holds its message thread, as the framework's own
+// hosting does around setState. With no editor the framework's wrapper runs
+// the plug-in's message thread on a thread of its own; with one open, the
+// host's message thread is the plug-in's too.
+#include "EditorHostFixture.h"
 #include "engine/ParameterIds.h"
-#include "host/EditorWindow.h"
-#include "host/PluginHome.h"
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -21,20 +23,52 @@ using json = nlohmann::json;
 enum class Caller
 {
     hostMessageThread,
-    hostWorkerThread
+    workerBesideTheLoop,
+    workerHoldingTheLoop
 };
 
-void PrintTo (Caller caller, std::ostream* os)
+struct Situation
 {
-    *os << (caller == Caller::hostMessageThread ? "the host's message thread" : "a host worker thread");
+    bool editorOpen;
+    Caller caller;
+};
+
+std::string situationName (const ::testing::TestParamInfo<Situation>& info)
+{
+    const char* callers[] = { "FromTheHostsMessageThread", "FromAWorkerWhileTheMessageThreadRuns",
+                              "FromAWorkerHoldingTheMessageThread" };
+    return std::string (info.param.editorOpen ? "EditorOpen_" : "EditorClosed_") + callers[(int) info.param.caller];
 }
 
-std::string callerName (const ::testing::TestParamInfo<Caller>& info)
+void PrintTo (const Situation& s, std::ostream* os)
 {
-    return info.param == Caller::hostMessageThread ? "FromTheHostsMessageThread" : "FromAHostWorkerThread";
+    *os << situationName ({ s, 0 });
 }
 
-// Every notification a host-side parameter sends, with the thread it came on.
+// Runs fn on a thread of the host's own while this (the host's message)
+// thread runs its loop.
+void onWorker (const std::function<void()>& fn)
+{
+    std::atomic<bool> done { false };
+    std::thread worker ([&] { fn(); done = true; });
+    while (! done.load())
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    worker.join();
+}
+
+// On a worker: waits until the host's message thread has run everything
+// posted to it so far.
+void awaitHostMessageThread()
+{
+    auto caughtUp = std::make_shared<juce::WaitableEvent>();
+    juce::MessageManager::callAsync ([caughtUp] { caughtUp->signal(); });
+    EXPECT_TRUE (caughtUp->wait (10000));
+}
+
+// Every notification the host's parameters send once armed, from any thread:
+// after a restore has returned, each one is a change the plug-in made behind
+// the host's back (an edit when it comes on the message thread).
 class ParameterWatcher : private juce::AudioProcessorParameter::Listener
 {
 public:
@@ -50,61 +84,99 @@ public:
             p->removeListener (this);
     }
 
-    // notifications that did not come on the host's message thread
-    std::vector<juce::String> fromOtherThreads()
+    void arm()
     {
         const std::lock_guard<std::mutex> hold (lock);
-        return foreign;
+        armed = true;
     }
 
-    void arm (std::thread::id hostMessageThread)
+    struct Change
+    {
+        int index;
+        float value;
+    };
+
+    std::vector<Change> values()
     {
         const std::lock_guard<std::mutex> hold (lock);
-        messageThread = hostMessageThread;
-        armed = true;
+        return changes;
+    }
+
+    std::vector<juce::String> everything()
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        auto all = gestures;
+        for (const auto& c : changes)
+            all.push_back ("parameter " + juce::String (c.index) + " -> " + juce::String (c.value));
+        return all;
     }
 
 private:
     void parameterValueChanged (int index, float value) override
     {
         const std::lock_guard<std::mutex> hold (lock);
-        if (armed && std::this_thread::get_id() != messageThread)
-            foreign.push_back ("parameter " + juce::String (index) + " -> " + juce::String (value));
+        if (armed)
+            changes.push_back ({ index, value });
     }
 
     void parameterGestureChanged (int index, bool starting) override
     {
         const std::lock_guard<std::mutex> hold (lock);
         if (armed)
-            foreign.push_back ("gesture " + juce::String (index) + (starting ? " begins" : " ends"));
+            gestures.push_back ("gesture " + juce::String (index) + (starting ? " begins" : " ends"));
     }
 
     juce::Array<juce::AudioProcessorParameter*> parameters;
     std::mutex lock;
     bool armed = false;
-    std::thread::id messageThread;
-    std::vector<juce::String> foreign;
+    std::vector<Change> changes;
+    std::vector<juce::String> gestures;
 };
 
-class StateLoadHostTest : public HostedPluginTest, public ::testing::WithParamInterface<Caller>
+class StateLoadHostTest : public EditorHostFixture, public ::testing::WithParamInterface<Situation>
 {
 protected:
-    // Runs fn as the chosen caller. A worker's call takes the host's own
-    // message-manager lock, so the host's message thread keeps running its
-    // queue meanwhile, as a host's event loop does.
-    static void asCaller (Caller caller, const std::function<void()>& fn)
+    void SetUp() override
     {
-        if (caller == Caller::hostMessageThread)
+        loadWithZoom (4);
+        ASSERT_NE (plugin, nullptr);
+        if (GetParam().editorOpen)
         {
-            fn();
-            return;
+            window = std::make_unique<brlg::host::EditorWindow> (*plugin);
+            ASSERT_TRUE (window->isOpen());
         }
-        std::atomic<bool> done { false };
-        std::thread worker ([&] { fn(); done = true; });
-        while (! done.load())
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        worker.join();
+    }
+
+    // Runs fn as the chosen caller.
+    void asCaller (const std::function<void()>& fn)
+    {
+        if (GetParam().caller == Caller::hostMessageThread)
+            fn();
+        else
+            onWorker (fn);
+    }
+
+    // Restores a chunk as the chosen caller's host does, on the thread this
+    // runs on; returns when the host is done with it, its own reading of the
+    // parameters included.
+    void restore (const juce::MemoryBlock& chunk)
+    {
+        switch (GetParam().caller)
+        {
+            case Caller::hostMessageThread:
+                plugin->setComponentState (chunk);
+                break;
+            case Caller::workerBesideTheLoop:
+                EXPECT_TRUE (plugin->setComponentStateFromWorker (chunk));
+                break;
+            case Caller::workerHoldingTheLoop:
+                // the framework's hosting reads the parameters once more on
+                // its message thread when the plug-in asks it to
+                // (restartComponent), after this call
+                plugin->setComponentState (chunk);
+                awaitHostMessageThread();
+                break;
+        }
     }
 
     static std::vector<float> hostValues (brlg::host::HostedPlugin& p)
@@ -159,11 +231,12 @@ protected:
         for (size_t i = 0; i < actual.size(); ++i)
             EXPECT_NEAR (actual[i], expected[i], 1.0e-6f) << what << ": parameter " << i;
     }
+
+    std::unique_ptr<brlg::host::EditorWindow> window;
 };
 
 TEST_P (StateLoadHostTest, EveryParameterHoldsTheLoadedValueWhenTheCallReturns)
 {
-    ASSERT_NE (plugin, nullptr);
     const auto loaded = randomState (17);
     const auto before = hostValues (*plugin);
     int moved = 0;
@@ -173,9 +246,9 @@ TEST_P (StateLoadHostTest, EveryParameterHoldsTheLoadedValueWhenTheCallReturns)
 
     std::vector<float> onReturn;
     json savedOnReturn;
-    asCaller (GetParam(), [&]
+    asCaller ([&]
     {
-        plugin->setComponentState (loaded.chunk);
+        restore (loaded.chunk);
         onReturn = hostValues (*plugin);
         savedOnReturn = chunkOf (*plugin);
     });
@@ -193,7 +266,6 @@ TEST_P (StateLoadHostTest, EveryParameterHoldsTheLoadedValueWhenTheCallReturns)
 
 TEST_P (StateLoadHostTest, ARestoreTakesBackTheHostsEdits)
 {
-    ASSERT_NE (plugin, nullptr);
     const auto saved = plugin->getComponentState();
     const auto original = hostValues (*plugin);
 
@@ -202,9 +274,9 @@ TEST_P (StateLoadHostTest, ARestoreTakesBackTheHostsEdits)
     ASSERT_GT (std::abs (hostValues (*plugin)[0] - original[0]), 1.0e-3f);
 
     std::vector<float> onReturn;
-    asCaller (GetParam(), [&]
+    asCaller ([&]
     {
-        plugin->setComponentState (saved);
+        restore (saved);
         onReturn = hostValues (*plugin);
     });
     expectValues (onReturn, original, "on return");
@@ -221,21 +293,18 @@ TEST_P (StateLoadHostTest, ARestoreTakesBackTheHostsEdits)
 
 TEST_P (StateLoadHostTest, NoParameterChangeReachesTheHostAfterTheCallReturns)
 {
-    ASSERT_NE (plugin, nullptr);
     const auto loaded = randomState (41);
     ParameterWatcher watcher (plugin->ownParameters());
-    const auto hostMessageThread = std::this_thread::get_id();
 
-    asCaller (GetParam(), [&]
+    asCaller ([&]
     {
-        plugin->setComponentState (loaded.chunk);
-        // from here on, any value the plug-in sends would be an edit; the
-        // host's own refresh runs on its message thread
-        watcher.arm (hostMessageThread);
+        restore (loaded.chunk);
+        watcher.arm();
     });
 
     // The host plays on: audio on a thread of its own (a plug-in's changes
-    // come back from there too), its message thread running meanwhile.
+    // come back from there too), its message thread running meanwhile and
+    // with it the open editor.
     std::atomic<bool> audioDone { false };
     std::thread audio ([&]
     {
@@ -253,45 +322,65 @@ TEST_P (StateLoadHostTest, NoParameterChangeReachesTheHostAfterTheCallReturns)
     audio.join();
     pumpMessages (100);
 
-    const auto edits = watcher.fromOtherThreads();
-    EXPECT_TRUE (edits.empty()) << edits.size() << " changes reached the host, the first: " << edits.front();
+    const auto changes = watcher.everything();
+    EXPECT_TRUE (changes.empty()) << changes.size() << " changes reached the host, the first: " << changes.front();
     expectValues (hostValues (*plugin), loaded.settled, "after playing on");
 }
 
-INSTANTIATE_TEST_SUITE_P (Callers, StateLoadHostTest,
-                          ::testing::Values (Caller::hostMessageThread, Caller::hostWorkerThread), callerName);
+// A worker holding the host's message thread with the editor open is the one
+// case that cannot be in force on return: EditorOpenStateLoadTest below.
+INSTANTIATE_TEST_SUITE_P (Situations, StateLoadHostTest,
+                          ::testing::Values (Situation { false, Caller::hostMessageThread },
+                                             Situation { false, Caller::workerBesideTheLoop },
+                                             Situation { false, Caller::workerHoldingTheLoop },
+                                             Situation { true, Caller::hostMessageThread },
+                                             Situation { true, Caller::workerBesideTheLoop }),
+                          situationName);
 } // namespace
 
 namespace
 {
-// A host that restores a project from a thread of its own while the editor is
-// open. The editor makes the host's message thread the plug-in's too, and our
-// host (like the framework's hosting it is built on) holds that thread with
-// its message-manager lock until setState returns: a plug-in that waited for
-// the message thread inside setState would never get it, and both threads
-// would stand still. The call must return, and the loaded state must be in
-// force as soon as the message thread runs again.
-class EditorOpenStateLoadTest : public HostedPluginTest
+// A host that holds its own message thread while a thread of its own
+// restores a project with the editor open. The editor makes the host's
+// message thread the plug-in's too, so the plug-in cannot apply the document
+// there until the host lets go: a plug-in that waited for it inside setState
+// would never get it, and both threads would stand still. Each call returns
+// after the plug-in's wait runs out, and the loaded state lands as soon as
+// the message thread runs again; of two loads made meanwhile, only the later
+// one lands.
+class EditorOpenStateLoadTest : public EditorHostFixture
 {
-protected:
-    void SetUp() override {}
-    brlg::host::PluginHome home;
 };
 
-TEST_F (EditorOpenStateLoadTest, ARestoreFromAHostThreadReturnsAndLands)
+TEST_F (EditorOpenStateLoadTest, RestoresWhileTheHostHoldsItsMessageThreadReturnAndTheLastLands)
 {
-    home.writeSettings (4);
-    plugin = load (48000.0, 512);
+    const auto key = brlg::ids::filter (1, "_freq").toStdString();
+    const auto name = "Filter1 Frequency";
+    const double first = 321.0, second = 654.0;
+
+    // the documents, and the values the host shows for them once loaded
+    loadWithZoom (4);
     ASSERT_NE (plugin, nullptr);
+    auto document = chunkOf (*plugin);
+    const auto untouched = parameterValue (name);
+    auto firstDocument = document, secondDocument = document;
+    firstDocument["audio_params"][key] = first;
+    secondDocument["audio_params"][key] = second;
+    const auto hostShows = [&] (const json& doc)
+    {
+        auto scratch = load (48000.0, 512);
+        setChunkBytes (*scratch, json::to_bson (doc));
+        return scratch->parameter (name)->getValue();
+    };
+    const float firstValue = hostShows (firstDocument), secondValue = hostShows (secondDocument);
+    ASSERT_GT (std::abs (firstValue - untouched), 0.01f);
+    ASSERT_GT (std::abs (secondValue - untouched), 0.01f);
+    ASSERT_GT (std::abs (firstValue - secondValue), 0.01f);
+
     auto window = std::make_unique<brlg::host::EditorWindow> (*plugin);
     ASSERT_TRUE (window->isOpen());
-
-    auto document = chunkOf (*plugin);
-    const auto key = brlg::ids::filter (1, "_freq").toStdString();
-    const double loadedFrequency = 321.0;
-    ASSERT_GT (std::abs (document["audio_params"][key].get<double>() - loadedFrequency), 1.0);
-    document["audio_params"][key] = loadedFrequency;
-    const auto bytes = json::to_bson (document);
+    ParameterWatcher watcher (plugin->ownParameters());
+    const int index = plugin->parameter (name)->getParameterIndex();
 
     // a stalled pair of threads cannot fail a test by itself: it is ended here
     std::atomic<bool> returned { false };
@@ -305,24 +394,50 @@ TEST_F (EditorOpenStateLoadTest, ARestoreFromAHostThreadReturnsAndLands)
             std::_Exit (3);
         }
     });
-    std::thread hostThread ([&]
+
+    double firstCallMs = 0.0, secondCallMs = 0.0;
+    float onReturn = -1.0f;
+    onWorker ([&]
     {
-        setChunkBytes (*plugin, bytes);
+        const juce::MessageManagerLock hostHoldsItsMessageThread;
+        const auto timed = [&] (const json& doc)
+        {
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            setChunkBytes (*plugin, json::to_bson (doc));
+            return juce::Time::getMillisecondCounterHiRes() - start;
+        };
+        watcher.arm();
+        firstCallMs = timed (firstDocument);
+        secondCallMs = timed (secondDocument);
+        onReturn = plugin->parameter (name)->getValue();
         returned = true;
     });
-    EXPECT_TRUE (brlg::host::EditorWindow::pumpUntil ([&] { return returned.load(); }, 20000));
-    hostThread.join();
     watchdog.join();
 
+    // each call waited for the plug-in's message thread, about half a second
+    for (const auto ms : { firstCallMs, secondCallMs })
+    {
+        EXPECT_GT (ms, 400.0);
+        EXPECT_LT (ms, 5000.0);
+    }
+    EXPECT_NEAR (onReturn, untouched, 1.0e-6f) << "nothing could land while the host held its message thread";
+
+    // the message thread runs again: the later load lands, the earlier never does
     EXPECT_TRUE (brlg::host::EditorWindow::pumpUntil ([&]
     {
-        return std::abs (chunkOf (*plugin)["audio_params"][key].get<double>() - loadedFrequency) < 1.0e-3;
+        return std::abs (chunkOf (*plugin)["audio_params"][key].get<double>() - second) < 1.0e-3
+            && std::abs (parameterValue (name) - secondValue) < 1.0e-6f;
     }, 3000));
+    window->pump (100);
+    EXPECT_NEAR (chunkOf (*plugin)["audio_params"][key].get<double>(), second, 1.0e-3);
+    for (const auto& change : watcher.values())
+        if (change.index == index)
+            EXPECT_GT (std::abs (change.value - firstValue), 1.0e-6f) << "the earlier load reached the host";
 
     // the editor goes on working: it closes and opens again on the loaded state
     window.reset();
     brlg::host::EditorWindow again (*plugin);
     EXPECT_TRUE (again.isOpen());
-    EXPECT_NEAR (chunkOf (*plugin)["audio_params"][key].get<double>(), loadedFrequency, 1.0e-3);
+    EXPECT_NEAR (chunkOf (*plugin)["audio_params"][key].get<double>(), second, 1.0e-3);
 }
 } // namespace

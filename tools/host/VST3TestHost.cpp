@@ -114,6 +114,52 @@ bool HostedPlugin::setComponentState (const juce::MemoryBlock& state)
     return true;
 }
 
+bool HostedPlugin::setComponentStateFromWorker (const juce::MemoryBlock& state)
+{
+    struct Restore final : juce::ExtensionsVisitor
+    {
+        explicit Restore (const juce::MemoryBlock& s) : chunk (s) {}
+
+        void visitVST3Client (const VST3Client& client) override
+        {
+            // The framework's own preset file of this instance starts with the
+            // header the SDK asks for: "VST3", the format version and the
+            // class id in 32 characters, then where its chunk list lies.
+            constexpr size_t idEnd = 40, headerSize = 48;
+            const auto own = client.getPreset();
+            if (own.getSize() < headerSize)
+                return;
+
+            // that header, this chunk as the component's state, and a list with it alone
+            juce::MemoryOutputStream preset;
+            preset.write (own.getData(), idEnd);
+            preset.writeInt64 ((juce::int64) (headerSize + chunk.getSize()));
+            preset.write (chunk.getData(), chunk.getSize());
+            preset.write ("List", 4);
+            preset.writeInt (1);
+            preset.write ("Comp", 4);
+            preset.writeInt64 ((juce::int64) headerSize);
+            preset.writeInt64 ((juce::int64) chunk.getSize());
+            taken = client.setPreset (preset.getMemoryBlock());
+        }
+
+        const juce::MemoryBlock& chunk;
+        bool taken = false;
+    } restore (state);
+    plugin->getExtensions (restore);
+
+    auto* messageManager = juce::MessageManager::getInstance();
+    if (messageManager->isThisTheMessageThread())
+        return restore.taken;
+
+    // The controller's request to read the parameters again was posted to
+    // the message thread before this call: once a message posted now has
+    // run, the host holds the values.
+    auto caughtUp = std::make_shared<juce::WaitableEvent>();
+    return juce::MessageManager::callAsync ([caughtUp] { caughtUp->signal(); }) && caughtUp->wait (10000)
+        && restore.taken;
+}
+
 juce::File bundleUnderTest (const char* defaultPath)
 {
     const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("QM_VST3_BUNDLE", {});

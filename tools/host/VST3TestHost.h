@@ -39,6 +39,20 @@ public:
     // stream (the framework's private trailer included) and back.
     juce::MemoryBlock getComponentState();
     bool setComponentState (const juce::MemoryBlock& state);
+    // The same restore as a host makes it on a worker thread of its own
+    // while its message thread runs on: the framework's hosting would hold
+    // that thread (its message-manager lock) for the whole call, so this
+    // goes through the VST3 SDK's preset-file path instead, which hands the
+    // chunk to the plug-in's IComponent::setState and then its
+    // IEditController::setComponentState on the calling thread. The host
+    // reads the parameters back when the controller asks it to
+    // (restartComponent), on its message thread: the call returns once that
+    // has happened, so the host's parameters then hold what the plug-in
+    // reported, as after setComponentState. The message thread must run its
+    // loop meanwhile (a call made on it waits for nothing); false when the
+    // plug-in's component or controller rejected the stream, or the message
+    // thread never got to it.
+    bool setComponentStateFromWorker (const juce::MemoryBlock& state);
 
     ScriptedPlayHead playHead;
     double sampleRate = 48000.0;
