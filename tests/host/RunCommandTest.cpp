@@ -84,6 +84,11 @@ TEST_F (RunCommandTest, BadRequestsStopWithStatusTwoAndWriteNothing)
     newer["version"]["preset_version"] = 99;
     const auto newerFile = folder.getChildFile ("From The Future.json");
     ASSERT_TRUE (newerFile.replaceWithText (newer.dump()));
+    auto bent = newer;
+    bent["version"]["preset_version"] = 1;
+    bent["mseg_data"][0]["points"] = nlohmann::json::parse (R"([{"x":0.0,"y":0.0}])");
+    const auto bentFile = folder.getChildFile ("Bent Curve.json");
+    ASSERT_TRUE (bentFile.replaceWithText (bent.dump()));
     const auto missing = folder.getChildFile ("missing.wav").getFullPathName();
 
     const struct { juce::StringArray args; const char* says; } cases[] = {
@@ -97,6 +102,7 @@ TEST_F (RunCommandTest, BadRequestsStopWithStatusTwoAndWriteNothing)
         { { "--preset", "No Such Preset" }, "no factory preset" },
         { { "--preset", notAPreset.getFullPathName() }, "not a Quillmarrow preset" },
         { { "--preset", newerFile.getFullPathName() }, "newer Quillmarrow" },
+        { { "--preset", bentFile.getFullPathName() }, "the plug-in refused \"Bent Curve\" (a damaged preset?)" },
         { { "--in", missing }, "no input file" },
         { { "--in", text.getFullPathName() }, "cannot read" },
         { { "--in", text.getFullPathName(), "--rate", "44100" }, "--rate" },

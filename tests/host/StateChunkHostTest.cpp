@@ -187,6 +187,58 @@ TEST_F (StateChunkHostTest, NewerFormatChangesNothing)
     expectSameState (before, after, "after the newer format");
 }
 
+// The restore that the editor tests, the run command and the tour's slides
+// rely on tells a document the plug-in took from one it refused, whatever
+// either holds, and leaves the plug-in as one restore of the document would.
+TEST_F (StateChunkHostTest, RestoreStateDocumentTellsATakenDocumentFromARefusedOne)
+{
+    ASSERT_NE (plugin, nullptr);
+    TopLevelWindows windows;
+    const auto start = restore (*plugin, distinctState (chunkOf (*plugin)));
+
+    auto changed = [&start] (const std::function<void (json&)>& change)
+    {
+        auto doc = start;
+        doc["audio_params"]["dry_wet"] = 0.25;
+        change (doc);
+        return doc;
+    };
+    struct Case
+    {
+        const char* what;
+        json document;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "the state it has", start, true },
+        { "another comment", changed ([] (json& d) { d["non_audio"]["string"]["preset_comment"] = "another"; }), true },
+        { "no texts at all", changed ([] (json& d) { d["non_audio"].erase ("string"); }), true },
+        { "a curve with one point", changed ([] (json& d) { d["mseg_data"][0]["points"] = json::parse (R"([{"x":0.0,"y":0.0}])"); }), false },
+        { "a comment that is not a text", changed ([] (json& d) { d["non_audio"]["string"]["preset_comment"] = 7; }), false },
+        { "a newer format", changed ([] (json& d) { d["version"]["preset_version"] = 2; }), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        restore (*plugin, start);
+        EXPECT_EQ (brlg::host::restoreStateDocument (*plugin, c.document), c.taken) << c.what;
+
+        auto once = load (48000.0, 512);
+        restore (*once, start);
+        expectSameState (restore (*once, c.document), chunkOf (*plugin), c.what);
+        if (! c.taken)
+            expectSameState (start, chunkOf (*plugin), c.what);
+    }
+
+    // the newer format's version box, closed as the user would
+    if (windows.isOpen())
+    {
+        const auto box = windows.waitForWindow ("Unsupported Version!", 10000);
+        ASSERT_NE (box, 0ul) << "the version box never appeared";
+        EXPECT_TRUE (windows.closeAndWait (box, 10000));
+    }
+}
+
 TEST_F (StateChunkHostTest, DamagedChunksLeaveStateAndHostIntact)
 {
     ASSERT_NE (plugin, nullptr);
