@@ -70,6 +70,34 @@ INSTANTIATE_TEST_SUITE_P (ZoomSteps, EditorViewSize,
                                              std::pair { 13, 12 }, std::pair { 1000, 12 }),
                           [] (const auto& info) { return "Stored" + std::to_string (info.param.first); });
 
+// The editor has its five fixed sizes only: a host that offers the view more
+// room (its user dragging the window's edge) gets the plug-in's size back,
+// and the editor neither grows into the room nor stretches; offered less, it
+// keeps its size all the same.
+TEST_F (EditorHostTest, AHostCannotResizeTheView)
+{
+    const auto open = openAt (8);
+    ASSERT_NE (open, nullptr);
+    auto& window = *open;
+    const auto fixed = window.viewBounds();
+    const auto before = window.settledScreenshot();
+
+    window.offerViewSize (fixed.getWidth() + 200, fixed.getHeight() + 100);
+    const auto offered = juce::Rectangle<int> (0, 0, fixed.getWidth() + 200, fixed.getHeight() + 100);
+    window.settledScreenshot();
+    const auto after = window.screenshot (offered);
+    keep (after, "editor_offered_more_room.png");
+    EXPECT_LT (pixels::shareDiffering (after, before, fixed, 8), 0.01) << "the editor as it was";
+    // the room beyond the editor is the host window's own black
+    EXPECT_TRUE (pixels::uniform (after, offered.withLeft (fixed.getRight()), juce::Colours::black, 8));
+    EXPECT_TRUE (pixels::uniform (after, offered.withTop (fixed.getBottom()), juce::Colours::black, 8));
+
+    window.offerViewSize (fixed.getWidth() / 2, fixed.getHeight() / 2);
+    window.settledScreenshot();
+    window.offerViewSize (fixed.getWidth(), fixed.getHeight());
+    EXPECT_LT (pixels::shareDiffering (window.settledScreenshot(), before, fixed, 8), 0.01) << "nothing laid out anew";
+}
+
 // At 200 % the window shows the background picture, transparent exactly
 // over the curve window, where the OpenGL renderer's drawing shows through
 // the component layer: around the curve editor, the background texture.

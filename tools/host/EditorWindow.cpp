@@ -142,6 +142,13 @@ juce::Rectangle<int> EditorWindow::viewBounds() const
     return view != nullptr ? view->getBounds() : juce::Rectangle<int>();
 }
 
+void EditorWindow::offerViewSize (int width, int height)
+{
+    if (view != nullptr)
+        view->setSize (width, height);
+    pump (settleAfterInput);
+}
+
 int EditorWindow::zoomStep() const
 {
     return viewBounds().getWidth() / 144;

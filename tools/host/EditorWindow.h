@@ -39,6 +39,10 @@ public:
 
     // the view's size as the host got it from the plug-in, in pixels
     juce::Rectangle<int> viewBounds() const;
+    // Gives the view another size, as a host does when its user drags the
+    // window's edge; the window follows. The host asks the plug-in whether
+    // it can resize and, when it cannot, keeps the plug-in at its own size.
+    void offerViewSize (int width, int height);
     // pixels per layout unit: the view's width over the 144 units of the grid
     int zoomStep() const;
     // the top-level X window
