@@ -206,9 +206,9 @@ void PresetDatabase::insertPreset (const juce::String& name, const juce::String&
                           name, author, comment, date, factory ? 1 : 0, category);
 }
 
-bool PresetDatabase::presetExists (const juce::String& name)
+bool PresetDatabase::hasRowFor (const char* sql, const juce::String& name)
 {
-    Statement s (connection, "SELECT NAME FROM PRESETS WHERE NAME = ?1;", lastResult);
+    Statement s (connection, sql, lastResult);
     s.bind (1, name);
     const int r = s.step();
     if (r != SQLITE_ROW && r != SQLITE_DONE)
@@ -216,14 +216,14 @@ bool PresetDatabase::presetExists (const juce::String& name)
     return r == SQLITE_ROW;
 }
 
+bool PresetDatabase::presetExists (const juce::String& name)
+{
+    return hasRowFor ("SELECT NAME FROM PRESETS WHERE NAME = ?1;", name);
+}
+
 bool PresetDatabase::isFactoryPreset (const juce::String& name)
 {
-    Statement s (connection, "SELECT NAME FROM PRESETS WHERE NAME = ?1 AND FACTORY = 1;", lastResult);
-    s.bind (1, name);
-    const int r = s.step();
-    if (r != SQLITE_ROW && r != SQLITE_DONE)
-        lastResult = r;
-    return r == SQLITE_ROW;
+    return hasRowFor ("SELECT NAME FROM PRESETS WHERE NAME = ?1 AND FACTORY = 1;", name);
 }
 
 void PresetDatabase::setFavourite (const juce::String& name, bool favourite)

@@ -66,6 +66,8 @@ public:
     static const char* sortColumnName (int sortColumnId);
 
 private:
+    // whether the statement, its ?1 bound to name, returns a row
+    bool hasRowFor (const char* sql, const juce::String& name);
     void open();
     void createTable();
     void importFactoryPresets();

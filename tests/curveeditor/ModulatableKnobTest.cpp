@@ -187,8 +187,10 @@ TEST_F (ModulatableKnobTest, MenuEditsAndClearsTheDestinationsAssignments)
         EXPECT_EQ (k.getIndicatorPeriod(), c.modulated ? 16 : 0);
         EXPECT_EQ (anyKnobInEditMode(), c.editSource != ModSource::none);
         if (c.editSource != ModSource::none)
+        {
             for (auto* other : editor->getKnobRegistry().getKnobs())
                 EXPECT_EQ (other->getEditSource(), c.editSource);
+        }
     }
 }
 

@@ -37,34 +37,34 @@ protected:
 // step carries " *", and a step the menu does not offer marks none.
 TEST_F (MainMenuTest, ItemsSeparatorsAndTheZoomMark)
 {
-    auto& editor = open();
+    auto& view = open();
     struct Case
     {
         int step;
-        const char* zoom;
+        const char* marks;
     };
     const Case cases[] = {
         { 8, "104 100% | 106 150% | 108 200% * | 110 250% | 112 300%" },
         { 12, "104 100% | 106 150% | 108 200% | 110 250% | 112 300% *" },
         { 7, "104 100% | 106 150% | 108 200% | 110 250% | 112 300%" },
     };
-    const auto expected = [] (const char* zoom)
+    const auto expected = [] (const char* marks)
     {
-        return std::string ("Zoom [") + zoom
+        return std::string ("Zoom [") + marks
              + "] | --- | 3000 Init Preset | --- | 5000 Show Manual | 5100 Show Tutorial | --- | 6000 About";
     };
     for (const auto& c : cases)
     {
-        editor.setGuiScale (c.step);
-        EXPECT_EQ (describeMenu (editor.buildMainMenu()), expected (c.zoom)) << c.step;
+        view.setGuiScale (c.step);
+        EXPECT_EQ (describeMenu (view.buildMainMenu()), expected (c.marks)) << c.step;
     }
 
     // the menu is shown through the dialogs layer, at the editor
-    editor.getTopBar().getMenuButton().triggerClick();
+    view.getTopBar().getMenuButton().triggerClick();
     drainMessages();
     ASSERT_EQ (dialogs.menusShown().size(), 1u);
-    EXPECT_EQ (dialogs.menusShown()[0].options.getTargetComponent(), &editor);
-    EXPECT_EQ (describeMenu (dialogs.menusShown()[0].menu), expected (cases[2].zoom));
+    EXPECT_EQ (dialogs.menusShown()[0].options.getTargetComponent(), &view);
+    EXPECT_EQ (describeMenu (dialogs.menusShown()[0].menu), expected (cases[2].marks));
 }
 
 // A zoom item resizes the editor and writes the step to the settings file at
@@ -136,8 +136,8 @@ TEST_F (MainMenuTest, ShowManualOpensTheManualOnlyWhenItIsThere)
 // finishing it again writes nothing, as the flag is set already.
 TEST_F (MainMenuTest, ShowTutorialRestartsTheTourAtTheFirstSlide)
 {
-    auto& editor = open();
-    auto& tour = editor.getGuidedTour();
+    auto& view = open();
+    auto& tour = view.getGuidedTour();
     ASSERT_TRUE (tour.isVisible());
     tour.finish();
     ASSERT_EQ (settingOnDisk ("tour_taken"), 1);
@@ -145,7 +145,7 @@ TEST_F (MainMenuTest, ShowTutorialRestartsTheTourAtTheFirstSlide)
     choose (QuillmarrowEditor::showTutorial);
     EXPECT_TRUE (tour.isVisible());
     EXPECT_EQ (tour.getStep(), 0);
-    EXPECT_EQ (editor.getChildren().getLast(), &tour);
+    EXPECT_EQ (view.getChildren().getLast(), &tour);
 
     for (int i = 0; i < 3; ++i)
         tour.nextStep();
@@ -167,7 +167,7 @@ TEST_F (MainMenuTest, ShowTutorialRestartsTheTourAtTheFirstSlide)
 // returned.
 TEST_F (MainMenuTest, AboutOpensOneWindowSizedFromTheZoomSetting)
 {
-    auto& editor = open();
+    auto& view = open();
     const auto aboutWindows = []
     {
         int n = 0;
@@ -177,7 +177,7 @@ TEST_F (MainMenuTest, AboutOpensOneWindowSizedFromTheZoomSetting)
     };
 
     choose (QuillmarrowEditor::about);
-    auto* window = editor.getAboutWindow();
+    auto* window = view.getAboutWindow();
     ASSERT_NE (window, nullptr);
     EXPECT_EQ (window->getName(), "About Quillmarrow");
     EXPECT_EQ (window->getWidth(), 480);
@@ -191,19 +191,19 @@ TEST_F (MainMenuTest, AboutOpensOneWindowSizedFromTheZoomSetting)
     // a second About replaces the first
     choose (QuillmarrowEditor::about);
     EXPECT_EQ (aboutWindows(), 1);
-    juce::Component::SafePointer<AboutSectionWindow> second (editor.getAboutWindow());
+    juce::Component::SafePointer<AboutSectionWindow> second (view.getAboutWindow());
 
     // the zoom is read at opening only
     choose (QuillmarrowEditor::zoomBase + 4);
     EXPECT_EQ (second->getWidth(), 480);
     choose (QuillmarrowEditor::about);
-    EXPECT_EQ (editor.getAboutWindow()->getWidth(), 240);
-    EXPECT_EQ (editor.getAboutWindow()->getHeight(), 280);
+    EXPECT_EQ (view.getAboutWindow()->getWidth(), 240);
+    EXPECT_EQ (view.getAboutWindow()->getHeight(), 280);
     EXPECT_EQ (aboutWindows(), 1);
 
-    juce::Component::SafePointer<AboutSectionWindow> shown (editor.getAboutWindow());
+    juce::Component::SafePointer<AboutSectionWindow> shown (view.getAboutWindow());
     shown->closeButtonPressed();
-    EXPECT_EQ (editor.getAboutWindow(), nullptr);
+    EXPECT_EQ (view.getAboutWindow(), nullptr);
     ASSERT_NE (shown, nullptr); // still inside its callback
     EXPECT_FALSE (shown->isVisible());
     drainMessages();

@@ -74,6 +74,20 @@ void expectEchoes (const std::vector<float>& out, int period, std::vector<float>
         }
     }
 }
+// Sixteen blocks of white noise through the processor, to fill the comb's lines.
+void playNoise (QuillmarrowAudioProcessor& p, juce::AudioBuffer<float>& buffer, int seed)
+{
+    juce::MidiBuffer midi;
+    juce::Random random (seed);
+    for (int block = 0; block < 16; ++block)
+    {
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+        p.processBlock (buffer, midi);
+    }
+}
+
 } // namespace
 
 // One period of 1000 Hz at 48 kHz is 48 samples: an impulse comes back every
@@ -309,14 +323,7 @@ TEST (StereoCombFilter, SlotRunsTheCombChosenInTheFilterTree)
 
         juce::MidiBuffer midi;
         juce::AudioBuffer<float> buffer (2, 256);
-        juce::Random random (3);
-        for (int block = 0; block < 16; ++block)
-        {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 256; ++i)
-                    buffer.setSample (ch, i, random.nextFloat() - 0.5f);
-            p.processBlock (buffer, midi);
-        }
+        playNoise (p, buffer, 3);
 
         p.reset();
         buffer.clear();
@@ -344,14 +351,7 @@ TEST (StereoCombFilter, ACombTakenUpAgainStartsFromSilence)
 
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> buffer (2, 256);
-    juce::Random random (5);
-    for (int block = 0; block < 16; ++block)
-    {
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < 256; ++i)
-                buffer.setSample (ch, i, random.nextFloat() - 0.5f);
-        p.processBlock (buffer, midi);
-    }
+    playNoise (p, buffer, 5);
 
     for (int type : { FilterType::lowPass24, FilterType::combPlus })
     {
