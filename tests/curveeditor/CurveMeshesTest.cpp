@@ -385,9 +385,9 @@ TEST (CurveMeshes, ThinLinesKeepAtLeastOnePixel)
     for (const auto& c : cases)
     {
         EXPECT_FLOAT_EQ (playhead (juce::Colours::teal, c.pixels).vertexLists[0][0].x, c.playheadHalf) << c.pixels;
-        const auto line = markerLine (0.5f, juce::Colours::teal, c.pixels);
-        EXPECT_NEAR (line.vertices[0].x - 0.5f, c.markerHalf, 1e-7f) << c.pixels;
-        EXPECT_NEAR (0.5f - line.vertices[2].x, c.markerHalf, 1e-7f) << c.pixels;
+        const auto marker = markerLine (0.5f, juce::Colours::teal, c.pixels);
+        EXPECT_NEAR (marker.vertices[0].x - 0.5f, c.markerHalf, 1e-7f) << c.pixels;
+        EXPECT_NEAR (0.5f - marker.vertices[2].x, c.markerHalf, 1e-7f) << c.pixels;
     }
 }
 } // namespace

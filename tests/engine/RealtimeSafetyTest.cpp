@@ -53,13 +53,13 @@ protected:
     void misc (const juce::String& key, int value) { processor.miscTree.setProperty (juce::Identifier (key), value, nullptr); }
 
     // Runs blocks with notes and returns the allocations made inside processBlock.
-    size_t runBlocks (int count)
+    size_t runBlocks (int blocks)
     {
         size_t total = 0;
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
         midi.ensureSize (4096);
-        for (int b = 0; b < count; ++b)
+        for (int b = 0; b < blocks; ++b)
         {
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < blockSize; ++i)
@@ -75,9 +75,9 @@ protected:
                 midi.addEvent (juce::MidiMessage::allNotesOff (1), blockSize / 2);
 
             {
-                allocation_guard::ScopedCount count;
+                allocation_guard::ScopedCount allocations;
                 processor.processBlock (buffer, midi);
-                total += count.allocations();
+                total += allocations.allocations();
             }
             head.advance (blockSize);
 
@@ -98,7 +98,7 @@ protected:
 TEST_F (RealtimeSafety, TheGuardSeesEveryKindOfAllocation)
 {
     // the optimiser may drop an allocation whose memory nobody reads
-    static void* volatile sink = nullptr;
+    [[maybe_unused]] static void* volatile sink = nullptr;
     auto counted = [] (auto&& allocate)
     {
         allocation_guard::ScopedCount count;

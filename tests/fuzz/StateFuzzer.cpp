@@ -54,6 +54,9 @@ Fixture& fixture()
 }
 } // namespace
 
+// libFuzzer's entry point, which its runtime calls
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
+
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     if (size == 0 || size > (std::size_t) INT32_MAX)
