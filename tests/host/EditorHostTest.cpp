@@ -62,6 +62,13 @@ TEST_P (EditorViewSize, FollowsTheZoomSetting)
     EXPECT_EQ (shot.getBounds(), window.viewBounds());
     // something is drawn, also where no image exists for the step
     EXPECT_FALSE (pixels::uniform (shot, shot.getBounds(), shot.getPixelAt (0, 0), 8));
+    // and the background picture covers the editor at every step: the clear
+    // colour of the OpenGL layer shows nowhere but in shadows
+    int black = 0;
+    for (int y = 0; y < shot.getHeight(); y += 4)
+        for (int x = 0; x < shot.getWidth(); x += 4)
+            black += pixels::difference (shot.getPixelAt (x, y), juce::Colours::black) <= 2 ? 1 : 0;
+    EXPECT_LT ((double) black / ((shot.getWidth() / 4) * (shot.getHeight() / 4)), 0.02) << "black where the background belongs";
 }
 
 INSTANTIATE_TEST_SUITE_P (ZoomSteps, EditorViewSize,

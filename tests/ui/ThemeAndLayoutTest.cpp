@@ -173,6 +173,18 @@ TEST (GuiLayoutTable, ScaledImagesAreFoundByZoomPercentage)
     ASSERT_TRUE (image.isValid());
     EXPECT_EQ (image.getWidth(), 8 * 10);
     EXPECT_FALSE (GuiLayout::getScaledImage ("knob_stripe_small", 3).isValid()); // 75 % does not exist
+
+    // a step between the five the pictures are drawn for (a zoom stored by
+    // hand) gets the next larger step's picture at exactly its own size, once
+    const auto at8 = GuiLayout::getScaledImage ("knob_stripe_small", 8);
+    for (int step : { 5, 7, 9, 11 })
+    {
+        const auto between = GuiLayout::getScaledImage ("knob_stripe_small", step);
+        ASSERT_TRUE (between.isValid()) << step;
+        EXPECT_EQ (between.getWidth(), 8 * step) << step;
+        EXPECT_EQ (between.getHeight() * 8, at8.getHeight() * step) << step;
+        EXPECT_TRUE (between == GuiLayout::getScaledImage ("knob_stripe_small", step)) << "from the cache";
+    }
 }
 
 TEST (CustomFontTest, UsesTheEmbeddedFaceOncePerProcess)

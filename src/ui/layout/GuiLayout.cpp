@@ -90,14 +90,49 @@ juce::Rectangle<float> GuiLayout::getBoundsFloat (const std::string& name, int s
     return { (float) e.x * f, (float) e.y * f, (float) e.w * f, (float) e.h * f };
 }
 
-juce::Image GuiLayout::getScaledImage (const std::string& name, int s)
+namespace
 {
-    const auto resource = name + std::to_string (s * 25) + "_png";
+// the picture drawn for that step, if the plug-in carries one
+juce::Image embeddedImage (const std::string& name, int step)
+{
+    const auto resource = name + std::to_string (step * 25) + "_png";
     int size = 0;
     const auto* data = getNamedResource (resource.c_str(), size);
     if (data == nullptr || size <= 0)
         return {};
     return juce::ImageCache::getFromMemory (data, size);
+}
+} // namespace
+
+juce::Image GuiLayout::getScaledImage (const std::string& name, int s)
+{
+    if (auto image = embeddedImage (name, s); image.isValid())
+        return image;
+    if (s < 4 || s >= 12)
+        return {};
+
+    // The pictures are drawn for the menu's five steps; a step between them
+    // (a zoom stored by hand) takes the next larger step's picture scaled
+    // down. Every picture's size is in proportion to its step, and at 100 %
+    // a multiple of 4 pixels, so the result has exactly the size this step's
+    // own picture would have, and strips keep their frames where the knob
+    // looks for them. Kept in the image cache, as the embedded ones are.
+    const auto hash = juce::String (name + "@" + std::to_string (s)).hashCode64();
+    if (auto cached = juce::ImageCache::getFromHashCode (hash); cached.isValid())
+        return cached;
+    for (int larger = s + 1; larger <= 12; ++larger)
+    {
+        const auto source = embeddedImage (name, larger);
+        if (! source.isValid())
+            continue;
+        const int w = source.getWidth() * s / larger, h = source.getHeight() * s / larger;
+        if (w <= 0 || h <= 0 || source.getWidth() * s % larger != 0 || source.getHeight() * s % larger != 0)
+            return {};
+        auto scaled = source.rescaled (w, h, juce::Graphics::highResamplingQuality);
+        juce::ImageCache::addImageToCache (scaled, hash);
+        return scaled;
+    }
+    return {};
 }
 
 juce::Rectangle<int> GuiLayout::getBounds (const std::string& name, bool expand) const
