@@ -1,3 +1,4 @@
+#include "host/SanitizerGLDriver.h"
 #include "support/XDisplaySetup.h"
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -5,6 +6,7 @@
 // Every test runs on a thread that JUCE knows as its message thread.
 int main (int argc, char** argv)
 {
+    brlg::host::keepGLDriverLoadedUnderSanitizers();
     prepareXDisplayForTests();
     juce::ScopedJuceInitialiser_GUI juce;
     ::testing::InitGoogleTest (&argc, argv);

@@ -10,6 +10,7 @@
 #include "support/MessagePump.h"
 #include "support/XWindowGrab.h"
 #include "support/PlayingHead.h"
+#include "support/ProcessMeasures.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <thread>
@@ -427,17 +428,6 @@ TEST_F (EditorRendererTest, DrawsFramesOnlyWhileSomethingMoves)
     EXPECT_EQ (e.getGLErrorCount(), 0);
 }
 
-long residentKilobytes()
-{
-    const auto status = juce::File ("/proc/self/status").loadFileAsString();
-    return status.fromFirstOccurrenceOf ("VmRSS:", false, false).trim().getLargeIntValue();
-}
-
-int threadCount()
-{
-    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
-}
-
 // Every opening makes a context, textures and meshes and every closing
 // deletes them: twenty more openings leave no GL error, no extra thread and
 // no growing memory behind, and the last one still shows its background.
@@ -453,8 +443,8 @@ TEST_F (EditorRendererTest, ReopensTwentyTimesWithoutErrorsOrLeaks)
 
     for (int i = 0; i < 3; ++i)
         cycle();
-    const auto threads = threadCount();
-    const auto memory = residentKilobytes();
+    const auto threads = qmtest::threadCount();
+    const auto memory = qmtest::memoryInUseKilobytes();
 
     for (int i = 0; i < 19; ++i)
         cycle();
@@ -465,11 +455,7 @@ TEST_F (EditorRendererTest, ReopensTwentyTimesWithoutErrorsOrLeaks)
     close();
     drainMessages();
 
-    EXPECT_EQ (threadCount(), threads);
-#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
-    // (the sanitizers keep freed memory aside and grow their shadow memory:
-    // there the resident size says nothing about leaks)
-    EXPECT_LT (residentKilobytes() - memory, 16 * 1024) << "kB grown over twenty openings";
-#endif
+    EXPECT_EQ (qmtest::threadCount(), threads);
+    EXPECT_LT (qmtest::memoryInUseKilobytes() - memory, 16 * 1024) << "kB grown over twenty openings";
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "TopLevelWindows.h"
 #include "host/EditorWindow.h"
 #include "host/PluginHome.h"
+#include "support/ProcessMeasures.h"
 #include <cstdlib>
 
 using namespace brlg::host;
@@ -41,17 +42,6 @@ protected:
     PluginHome home;
     TopLevelWindows windows;
 };
-
-long residentKilobytes()
-{
-    const auto status = juce::File ("/proc/self/status").loadFileAsString();
-    return status.fromFirstOccurrenceOf ("VmRSS:", false, false).trim().getLargeIntValue();
-}
-
-int threadCount()
-{
-    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
-}
 
 // A driver that reports 2.1 (Mesa told so before the first context of this
 // process) gets the plug-in's own warning box while the editor keeps
@@ -110,14 +100,14 @@ TEST_F (EditorRendererHostTest, TwentyReopeningsLeaveNothingBehind)
     for (int i = 0; i < 3; ++i)
         openAndClose (i);
     EditorWindow::pump (300);
-    const auto threads = threadCount();
-    const auto memory = residentKilobytes();
+    const auto threads = qmtest::threadCount();
+    const auto memory = qmtest::memoryInUseKilobytes();
 
     for (int i = 3; i < 23; ++i)
         openAndClose (i);
     EditorWindow::pump (300);
 
-    EXPECT_EQ (threadCount(), threads);
-    EXPECT_LT (residentKilobytes() - memory, 16 * 1024) << "kB grown over twenty openings";
+    EXPECT_EQ (qmtest::threadCount(), threads);
+    EXPECT_LT (qmtest::memoryInUseKilobytes() - memory, 16 * 1024) << "kB grown over twenty openings";
 }
 } // namespace

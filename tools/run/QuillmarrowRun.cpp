@@ -12,6 +12,7 @@
 #include "host/EditorWindow.h"
 #include "host/OwnXServer.h"
 #include "host/PluginHome.h"
+#include "host/SanitizerGLDriver.h"
 #include "host/StateDocumentIO.h"
 #include "host/VST3TestHost.h"
 
@@ -473,6 +474,7 @@ int main (int argc, char** argv)
 
     // Before anything connects to a screen (the plug-in does when it loads):
     // the editor's picture needs one, a virtual one where there is none.
+    brlg::host::keepGLDriverLoadedUnderSanitizers();
     brlg::host::prepareXlibForWindows();
     if (args.contains ("--screenshot") && juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         brlg::host::useOwnXServer();
