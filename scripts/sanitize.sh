@@ -47,15 +47,16 @@ run() {
     local built
     built=$(date +%s)
     echo "== $name: running the tests"
-    # Sanitized code runs several times slower; the timeout only catches
-    # hangs. Without a display the in-process editor tests get a virtual X
-    # server (-noreset: test processes come and go in parallel); the tests
-    # through the bundle start one of their own either way.
+    # (Sanitized code runs several times slower: a sanitizer build gives
+    # its tests a longer time limit of their own, tests/CMakeLists.txt.)
+    # Without a display the in-process editor tests get a virtual X server
+    # (-noreset: test processes come and go in parallel); the tests through
+    # the bundle start one of their own either way.
     local xvfb=()
     if [ -z "${DISPLAY:-}" ]; then
         xvfb=(xvfb-run -a -s "-screen 0 1920x1200x24 -noreset")
     fi
-    (cd "$dir" && "${xvfb[@]}" ctest -j "$jobs" --timeout 1500 --output-on-failure ${QM_CTEST_ARGS:-})
+    (cd "$dir" && "${xvfb[@]}" ctest -j "$jobs" --output-on-failure ${QM_CTEST_ARGS:-})
     echo "== $name: build $((built - start)) s, tests $(($(date +%s) - built)) s"
 }
 
