@@ -246,7 +246,8 @@ void QuillmarrowAudioProcessor::processFilter (int slot, juce::dsp::AudioBlock<f
     {
         case SlotModule::formant: formantFilters[slot].process (block); break;
         case SlotModule::comb: combFilters[slot].process (block); break;
-        default: vaFilters[slot].process (block); break;
+        case SlotModule::ladder:
+        case SlotModule::none: vaFilters[slot].process (block); break;
     }
     outputStages[slot].process (block);
 }

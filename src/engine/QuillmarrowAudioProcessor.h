@@ -77,9 +77,12 @@ public:
     // has come first).
     void loadStateFromJson (const nlohmann::json& document);
     static constexpr int messageThreadWaitMs = 500;
-    // Preset metadata ("string" child), set without undo.
+    // Preset metadata ("string" child), set without undo. The static form
+    // writes into a handle on that child kept apart from the processor.
     void setPresetInfo (const juce::String& name, const juce::String& author, const juce::String& comment,
                         const juce::String& category);
+    static void setPresetInfo (juce::ValueTree stringChild, const juce::String& name, const juce::String& author,
+                               const juce::String& comment, const juce::String& category);
     // A user preset file or an embedded preset, applied like a host chunk.
     // Text that does not parse, or a document the reader refuses, changes nothing.
     void loadPresetFile (const juce::String& path);

@@ -10,12 +10,11 @@ namespace brlg
 
 namespace
 {
-// True while the state still carries the metadata a save stamped into it: a
-// preset or chunk loaded while the overwrite question was open has its own.
-bool isStillStamped (const juce::ValueTree& info, const PresetFields& fields)
+// the preset metadata the state's "string" child holds
+PresetFields presetInfoOf (const juce::ValueTree& info)
 {
-    return info[ids::presetName].toString() == fields.name && info[ids::presetAuthor].toString() == fields.author
-           && info[ids::presetComment].toString() == fields.comment && info[ids::presetCategory].toString() == fields.category;
+    return { info[ids::presetName].toString(), info[ids::presetAuthor].toString(), info[ids::presetComment].toString(),
+             info[ids::presetCategory].toString() };
 }
 } // namespace
 
@@ -37,8 +36,7 @@ bool savePreset (QuillmarrowAudioProcessor& processor, std::weak_ptr<PresetDatab
     // a shared handle on the metadata: the question may be answered after the
     // processor has gone, and then the handle keeps only itself alive
     auto info = processor.stringTree;
-    const PresetFields before { info[ids::presetName].toString(), info[ids::presetAuthor].toString(),
-                                info[ids::presetComment].toString(), info[ids::presetCategory].toString() };
+    const auto before = presetInfoOf (info);
     processor.setPresetInfo (fields.name, fields.author, fields.comment, fields.category);
     createUserPresetFolder();
     const auto file = getUserPresetFile (fields.name);
@@ -47,15 +45,11 @@ bool savePreset (QuillmarrowAudioProcessor& processor, std::weak_ptr<PresetDatab
     processor.stateToJson (document);
 
     // indexing and the panel's refresh follow whatever the user answered
-    writeJsonFile (file, document, [info, database, file, fields, before, onFinished] (WriteOutcome outcome) mutable
+    writeJsonFile (file, document, [info, database, file, fields, before, onFinished] (WriteOutcome outcome)
     {
-        if (outcome == WriteOutcome::failed && isStillStamped (info, fields))
-        {
-            info.setProperty (ids::presetName, before.name, nullptr);
-            info.setProperty (ids::presetAuthor, before.author, nullptr);
-            info.setProperty (ids::presetComment, before.comment, nullptr);
-            info.setProperty (ids::presetCategory, before.category, nullptr);
-        }
+        // unless a preset or chunk loaded while the question was open brought its own
+        if (outcome == WriteOutcome::failed && presetInfoOf (info) == fields)
+            QuillmarrowAudioProcessor::setPresetInfo (info, before.name, before.author, before.comment, before.category);
         if (auto db = database.lock())
             db->importPresetFile (file);
         if (onFinished)

@@ -15,6 +15,11 @@ class PresetDatabase;
 struct PresetFields
 {
     juce::String name, author, comment, category;
+
+    bool operator== (const PresetFields& o) const
+    {
+        return name == o.name && author == o.author && comment == o.comment && category == o.category;
+    }
 };
 
 // True while the save button must do nothing: the name or the author is

@@ -10,10 +10,17 @@ namespace brlg
 void QuillmarrowAudioProcessor::setPresetInfo (const juce::String& name, const juce::String& author,
                                                const juce::String& comment, const juce::String& category)
 {
-    stringTree.setProperty (ids::presetName, name, nullptr);
-    stringTree.setProperty (ids::presetAuthor, author, nullptr);
-    stringTree.setProperty (ids::presetComment, comment, nullptr);
-    stringTree.setProperty (ids::presetCategory, category, nullptr);
+    setPresetInfo (stringTree, name, author, comment, category);
+}
+
+void QuillmarrowAudioProcessor::setPresetInfo (juce::ValueTree stringChild, const juce::String& name,
+                                               const juce::String& author, const juce::String& comment,
+                                               const juce::String& category)
+{
+    stringChild.setProperty (ids::presetName, name, nullptr);
+    stringChild.setProperty (ids::presetAuthor, author, nullptr);
+    stringChild.setProperty (ids::presetComment, comment, nullptr);
+    stringChild.setProperty (ids::presetCategory, category, nullptr);
 }
 
 void QuillmarrowAudioProcessor::loadPresetFile (const juce::String& path)
