@@ -32,7 +32,11 @@ PresetSection::PresetSection (QuillmarrowEditor& e, juce::AudioProcessorValueTre
                                                              &nameLabel, &authorLabel, &commentLabel })
         addAndMakeVisible (c);
 
-    tableModel.onRefreshed = [this] { table.updateContent(); };
+    tableModel.onRefreshed = [this]
+    {
+        table.updateContent();
+        markLoadedPreset (false);
+    };
     tableModel.onClearSelection = [this] { table.deselectAllRows(); };
     table.setModel (&tableModel);
     table.onSortChanged = [this] (int id, bool forwards) { tableModel.setSortOrder (id, forwards); };
@@ -68,6 +72,12 @@ void PresetSection::refreshFromState (const juce::ValueTree& tree)
     nameDisplay.setText (strings.getProperty (ids::presetName).toString().toStdString());
     authorDisplay.setText (strings.getProperty (ids::presetAuthor).toString().toStdString());
     commentDisplay.setText (strings.getProperty (ids::presetComment).toString().toStdString());
+    markLoadedPreset (true);
+}
+
+void PresetSection::markLoadedPreset (bool scrollToIt)
+{
+    table.markRow (tableModel.getLoadedRow(), scrollToIt);
 }
 
 juce::Rectangle<int> PresetSection::fromEditor (juce::Rectangle<int> area)

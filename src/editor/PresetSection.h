@@ -16,7 +16,10 @@ namespace brlg
 // force and a close button. It covers the editor below the top bar and stays
 // hidden until the preset name in the top bar is clicked; each time it is
 // shown it asks the database again, so files saved or removed meanwhile
-// appear. Selecting a row loads that preset at once. Message thread only.
+// appear. Selecting or clicking a row loads that preset at once. The table
+// marks the row of the preset in force, however it was loaded (a row, the
+// top bar's arrows, the main menu, a host's state, a save), and no row when
+// it is not listed. Message thread only.
 class PresetSection : public CurtainComponent
 {
 public:
@@ -29,7 +32,8 @@ public:
     void updateColours() override;
     void visibilityChanged() override;
 
-    // the preset name, author and comment from the tree's "string" child
+    // the preset name, author and comment from the tree's "string" child,
+    // and the mark on the preset's row
     void refreshFromState (const juce::ValueTree& state);
 
     // the parts, for the save panel (which refreshes the table) and for tests
@@ -45,6 +49,8 @@ public:
 private:
     juce::Rectangle<int> fromEditor (juce::Rectangle<int> area);
     void close();
+    // marks the row of the preset in force, or none
+    void markLoadedPreset (bool scrollToIt);
 
     TextDisplay nameDisplay { "INIT PATCH" };
     TextDisplay authorDisplay { "TheBrasslodge" };

@@ -58,4 +58,23 @@ void PresetTable::tableSortOrderChanged (juce::TableHeaderComponent* changedHead
         onSortChanged (id, forwards);
 }
 
+bool PresetTable::keyPressed (const juce::KeyPress& key)
+{
+    const bool used = juce::TableListBox::keyPressed (key);
+    if (auto* model = dynamic_cast<PresetTableModel*> (getModel()))
+        model->selectionMovedByKeys();
+    return used;
+}
+
+void PresetTable::markRow (int row, bool scrollToIt)
+{
+    juce::SparseSet<int> rows;
+    if (row >= 0 && row < getNumRows())
+        rows.addRange ({ row, row + 1 });
+    if (rows != getSelectedRows())
+        setSelectedRows (rows, juce::dontSendNotification);
+    if (scrollToIt && ! rows.isEmpty())
+        scrollToEnsureRowIsOnscreen (row);
+}
+
 } // namespace brlg

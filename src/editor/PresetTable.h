@@ -12,7 +12,8 @@ namespace brlg
 // The preset browser's table: a star column, name, author, category and date
 // (each sortable by a click on its header) and a delete column, stretched to
 // the table's width. The rows come from the model its owner sets. A click
-// on a header tells the owner the database's sort id. Message thread only.
+// on a header tells the owner the database's sort id. The selected row is
+// the preset in force, which its owner marks. Message thread only.
 class PresetTable : public juce::TableListBox
 {
 public:
@@ -31,6 +32,12 @@ public:
     void layOut (const GuiLayout& layout, juce::Rectangle<int> bounds);
 
     void tableSortOrderChanged (juce::TableHeaderComponent*) override;
+    // cursor keys move the selection, which loads each row it lands on
+    bool keyPressed (const juce::KeyPress&) override;
+
+    // Selects the row, or none for -1, without telling the model: a mark of
+    // what is loaded already loads nothing. Scrolls it into view if asked.
+    void markRow (int row, bool scrollToIt = false);
 
     static constexpr int iconColumnWidth = 30, textColumnWidth = 150;
 

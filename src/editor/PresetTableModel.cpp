@@ -1,12 +1,13 @@
 #include "PresetTableModel.h"
 #include "DeleteIcon.h"
 #include "FavouriteIcon.h"
+#include "engine/ParameterIds.h"
 #include "engine/QuillmarrowAudioProcessor.h"
 #include "storage/FactoryPresets.h"
 #include "storage/PresetFiles.h"
 #include "ui/layout/CustomFont.h"
 #include "ui/theme/ColorThemeManager.h"
-#include <algorithm>
+#include <utility>
 
 namespace brlg
 {
@@ -28,23 +29,26 @@ PresetTableModel::PresetTableModel (PresetDatabase& db, QuillmarrowAudioProcesso
 
 void PresetTableModel::refresh()
 {
-    std::vector<PresetRow> fresh;
-    database->queryPresets (juce::String::fromUTF8 (searchText.c_str()), favouritesOnly, sortColumnId, ascending, fresh);
+    database->queryPresets (juce::String::fromUTF8 (searchText.c_str()), favouritesOnly, sortColumnId, ascending, rows);
     // A preset saved, deleted or copied in since the last look moves the
-    // others to other rows: the selection, kept by row, goes with the old list
-    // (as for a new query) rather than mark a preset that is not loaded.
-    const auto samePreset = [] (const PresetRow& a, const PresetRow& b) { return a.name == b.name && a.factory == b.factory; };
-    const bool sameList = std::equal (rows.begin(), rows.end(), fresh.begin(), fresh.end(), samePreset);
-    rows = std::move (fresh);
-    if (! sameList && onClearSelection)
-        onClearSelection();
+    // others to other rows: the owner marks the row of the preset in force
+    // again, so the selection never stays on a preset that is not loaded.
     if (onRefreshed)
         onRefreshed();
 }
 
+int PresetTableModel::getLoadedRow() const
+{
+    const auto name = processor->stringTree.getProperty (ids::presetName).toString();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].name == name)
+            return (int) i;
+    return -1;
+}
+
 // A new query puts other presets at the rows' places: a selection kept by
-// row would mark a preset that is not loaded, and a click on it would load
-// nothing. The selection goes with the old rows.
+// row would mark a preset that is not loaded. The selection goes with the
+// old rows; the refresh marks the preset in force where it lands.
 void PresetTableModel::requery()
 {
     if (onClearSelection)
@@ -182,7 +186,16 @@ void PresetTableModel::deleteRow (int row)
 
 void PresetTableModel::selectedRowsChanged (int lastRowSelected)
 {
+    rowLoadedBySelection = lastRowSelected;
     loadRow (lastRowSelected);
+}
+
+void PresetTableModel::cellClicked (int row, int, const juce::MouseEvent&)
+{
+    // the press that selected the row has loaded it already
+    if (std::exchange (rowLoadedBySelection, -1) == row)
+        return;
+    loadRow (row);
 }
 
 void PresetTableModel::loadRow (int row)

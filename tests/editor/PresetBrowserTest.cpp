@@ -60,6 +60,31 @@ protected:
         return json::parse (file.loadFileAsString().toStdString()).at ("non_audio").at ("string");
     }
 
+    int rowOf (const juce::String& name)
+    {
+        const auto names = browserNames();
+        const auto found = std::find (names.begin(), names.end(), name);
+        return found == names.end() ? -1 : (int) (found - names.begin());
+    }
+
+    // the name of the one marked row, empty when none is
+    juce::String markedName()
+    {
+        const int row = browser().getTable().getSelectedRow();
+        return row < 0 ? juce::String() : browserNames().at ((size_t) row);
+    }
+
+    // a press and release on a row's name, as the mouse makes it
+    void clickRow (int row)
+    {
+        auto& table = browser().getTable();
+        table.scrollToEnsureRowIsOnscreen (row);
+        auto* rowComponent = table.getComponentForRowNumber (row);
+        ASSERT_NE (rowComponent, nullptr) << row;
+        synthetic::click (*rowComponent, { (float) table.getWidth() / 3.0f, (float) rowComponent->getHeight() / 2.0f });
+        drainMessages();
+    }
+
     std::vector<juce::String> browserNames()
     {
         std::vector<juce::String> names;
@@ -147,47 +172,55 @@ TEST_F (PresetPanels, SearchFavouritesAndLoadingDriveTheTableAndTheDisplays)
     EXPECT_EQ (browser().getModel().getNumRows(), 27);
 }
 
-// A new search, switch or sort puts other presets at the rows: the row the
-// user clicked before must not stay marked, or a click on the preset now
-// shown there would load nothing.
-TEST_F (PresetPanels, ANewQueryDropsTheSelectionSoTheNextClickLoads)
+// A new search, switch or sort puts other presets at the rows: the mark
+// goes with the preset in force, onto its new row or off the list, and never
+// stays on the row number the user clicked before.
+TEST_F (PresetPanels, ANewQueryMarksTheLoadedPresetWhereverItsRowLands)
 {
     open();
     browser().setVisible (true);
     auto& table = browser().getTable();
 
-    const std::function<void()> requeries[] = {
-        [this] { type (browser().getSearchField(), "riser"); },
-        [this] { synthetic::click (browser().getFavouritesButton(), { 5.0f, 5.0f }); },
-        [this] { browser().getModel().setSortOrder (PresetTableModel::categorySortId, false); },
+    struct Case
+    {
+        const char* what;
+        std::function<void()> requery;
+        const char* marked; // nullptr: the loaded preset is not listed
+    };
+    const Case cases[] = {
+        { "search", [this] { type (browser().getSearchField(), "riser"); }, nullptr },
+        { "favourites only", [this] { synthetic::click (browser().getFavouritesButton(), { 5.0f, 5.0f }); }, nullptr },
+        { "sort", [this] { browser().getModel().setSortOrder (PresetTableModel::categorySortId, false); }, "Computations" },
     };
     e().getPresetDatabase().setFavourite ("Pattern", true);
-    for (size_t i = 0; i < std::size (requeries); ++i)
+    for (const auto& c : cases)
     {
         type (browser().getSearchField(), "");
         if (browser().getFavouritesButton().getToggleState())
             synthetic::click (browser().getFavouritesButton(), { 5.0f, 5.0f });
         browser().getModel().setSortOrder (0, true);
-        table.selectRow (1);
-        ASSERT_EQ (table.getNumSelectedRows(), 1) << i;
+        clickRow (1);
+        ASSERT_EQ (e().getTopBar().getPresetName(), "Computations") << c.what;
 
-        requeries[i]();
-        EXPECT_EQ (table.getNumSelectedRows(), 0) << i;
+        c.requery();
+        EXPECT_EQ (markedName(), c.marked == nullptr ? juce::String() : juce::String (c.marked)) << c.what;
+        EXPECT_LE (table.getNumSelectedRows(), 1) << c.what;
         const auto first = browserNames().front();
-        table.selectRow (0);
-        EXPECT_EQ (e().getTopBar().getPresetName(), first.toStdString()) << i;
+        clickRow (0);
+        EXPECT_EQ (e().getTopBar().getPresetName(), first.toStdString()) << c.what;
+        EXPECT_EQ (markedName(), first) << c.what;
     }
 }
 
-// A save that puts a new preset above the selected row moves the rows under
-// the selection: it goes, as for a new query. Showing the browser again with
-// the list unchanged keeps it.
-TEST_F (PresetPanels, ASaveThatMovesTheRowsDropsTheSelection)
+// A save marks the saved preset's row, wherever the new row puts the others;
+// showing the browser again with the list unchanged keeps the mark.
+TEST_F (PresetPanels, ASaveMarksTheSavedPresetsRow)
 {
     open();
     browser().setVisible (true);
     auto& table = browser().getTable();
-    table.selectRow (2);
+    clickRow (2);
+    const auto clicked = browserNames()[2];
 
     browser().setVisible (false);
     browser().setVisible (true);
@@ -198,7 +231,100 @@ TEST_F (PresetPanels, ASaveThatMovesTheRowsDropsTheSelection)
     panel().savePreset();
     drainMessages();
     ASSERT_EQ (browserNames().front(), "Aardvark");
-    EXPECT_EQ (table.getNumSelectedRows(), 0);
+    EXPECT_EQ (markedName(), "Aardvark");
+    EXPECT_EQ (table.getNumSelectedRows(), 1);
+    EXPECT_EQ (browserNames()[3], clicked);
+}
+
+// Every way a preset comes in moves the mark onto its row, without loading
+// it again, or takes the mark off the list when the preset is not in it;
+// the browser may be open or hidden meanwhile.
+TEST_F (PresetPanels, TheMarkFollowsThePresetInForceHoweverItWasLoaded)
+{
+    open();
+    browser().setVisible (true);
+    EXPECT_EQ (markedName(), "") << "the init patch is not listed";
+
+    const auto chunkOf = [this] (const juce::String& name)
+    {
+        browser().getModel().loadRow (rowOf (name));
+        juce::MemoryBlock chunk;
+        processor.getStateInformation (chunk);
+        return chunk;
+    };
+    const auto haunted = chunkOf ("Haunted Mansion");
+    processor.setPresetInfo ("Not Listed", "Me", "", "Other");
+    juce::MemoryBlock unlisted;
+    processor.getStateInformation (unlisted);
+    auto& selector = e().getTopBar().getPresetSelector();
+    const auto arrow = [&selector] (int direction)
+    {
+        const auto h = (float) selector.getHeight();
+        synthetic::click (selector, { direction < 0 ? h * 0.5f : (float) selector.getWidth() - h * 0.5f, h * 0.5f });
+        drainMessages();
+    };
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> load;
+        const char* marked; // "" when nothing is
+        bool browserOpen;
+    };
+    const Step steps[] = {
+        { "a click on a row", [this] { clickRow (rowOf ("Bolero")); }, "Bolero", true },
+        { "the right arrow", [&] { arrow (1); }, "Computations", true },
+        { "the left arrow, hidden", [&] { arrow (-1); }, "Bolero", false },
+        { "Init Preset", [this] { e().handleMainMenuResult (QuillmarrowEditor::initPreset); }, "", true },
+        { "a host's state", [&] { processor.setStateInformation (haunted.getData(), (int) haunted.getSize()); },
+          "Haunted Mansion", true },
+        { "a host's state of an unlisted preset", [&] { processor.setStateInformation (unlisted.getData(), (int) unlisted.getSize()); },
+          "", true },
+        { "a host's state, hidden", [&] { processor.setStateInformation (haunted.getData(), (int) haunted.getSize()); },
+          "Haunted Mansion", false },
+    };
+    for (const auto& step : steps)
+    {
+        browser().setVisible (step.browserOpen);
+        step.load();
+        drainMessages();
+        EXPECT_EQ (markedName(), step.marked) << step.what;
+        EXPECT_LE (browser().getTable().getNumSelectedRows(), 1) << step.what;
+    }
+}
+
+// A click on a row loads its preset whether the row is marked or not: the
+// reproduction is a click on the row an arrow took the mark from, and a
+// click on the marked row takes back the edits made since it loaded, also
+// after cursor keys moved the mark there.
+TEST_F (PresetPanels, AClickOnAnyRowLoadsItsPresetMarkedOrNot)
+{
+    open();
+    browser().setVisible (true);
+    auto* freq = processor.parameters.getParameter (ids::filter (1, "_freq"));
+    const auto edit = [freq] { freq->setValueNotifyingHost (freq->getValue() < 0.5f ? 0.9f : 0.1f); };
+
+    clickRow (rowOf ("Bolero"));
+    const float bolero = freq->getValue();
+    synthetic::click (e().getTopBar().getPresetSelector(),
+                      { (float) e().getTopBar().getPresetSelector().getWidth() - 5.0f, 5.0f });
+    ASSERT_EQ (e().getTopBar().getPresetName(), "Computations");
+    const float computations = freq->getValue();
+    ASSERT_NE (bolero, computations) << "the two presets must tell apart";
+
+    clickRow (rowOf ("Bolero"));
+    EXPECT_EQ (e().getTopBar().getPresetName(), "Bolero");
+
+    edit();
+    clickRow (rowOf ("Bolero"));
+    EXPECT_EQ (freq->getValue(), bolero) << "the marked row loads again";
+
+    browser().getTable().keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (e().getTopBar().getPresetName(), "Computations");
+    edit();
+    clickRow (rowOf ("Computations"));
+    EXPECT_EQ (freq->getValue(), computations) << "the row the keys marked loads again";
+    EXPECT_EQ (markedName(), "Computations");
 }
 
 TEST_F (PresetPanels, CloseHidesTheBrowserAndTheSavePanelWithItsCurtain)

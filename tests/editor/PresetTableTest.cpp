@@ -43,7 +43,11 @@ struct Browser
         model = std::make_unique<PresetTableModel> (*database, processor);
         table = std::make_unique<PresetTable>();
         table->setVisible (true);
-        model->onRefreshed = [this] { table->updateContent(); };
+        model->onRefreshed = [this]
+        {
+            table->updateContent();
+            table->markRow (model->getLoadedRow());
+        };
         model->onClearSelection = [this] { table->deselectAllRows(); };
         table->onSortChanged = [this] (int id, bool forwards) { model->setSortOrder (id, forwards); };
         table->setModel (model.get());
@@ -268,8 +272,9 @@ TEST (PresetTable, DeleteAsksThenPrunesAndRefreshesWhateverTheAnswer)
     ASSERT_EQ (b.rowOf ("Aardvark"), 0);
     EXPECT_EQ (b.iconAt<DeleteIcon> (1, PresetTableModel::deleteColumn), nullptr); // factory rows have no cross
     b.table->selectRow (3);
+    const auto loaded = b.presetName();
 
-    // Cancel: the selection goes, the file and the row stay
+    // Cancel: the file and the row stay, the mark stays on the preset in force
     b.dialogs.answerAll = [] (const FakeDialogs::Box&) { return false; };
     auto* cross = b.iconAt<DeleteIcon> (0, PresetTableModel::deleteColumn);
     ASSERT_NE (cross, nullptr);
@@ -280,7 +285,7 @@ TEST (PresetTable, DeleteAsksThenPrunesAndRefreshesWhateverTheAnswer)
     EXPECT_EQ (boxes[0].text, "Are you sure you want to delete Preset Aardvark?");
     EXPECT_EQ (boxes[0].yes, "OK");
     EXPECT_EQ (boxes[0].no, "Cancel");
-    EXPECT_EQ (b.table->getSelectedRow(), -1);
+    EXPECT_EQ (b.table->getSelectedRow(), b.rowOf (loaded));
     EXPECT_TRUE (file.existsAsFile());
     EXPECT_EQ (b.rowOf ("Aardvark"), 0);
 

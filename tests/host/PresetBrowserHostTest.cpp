@@ -203,3 +203,178 @@ TEST_F (DamagedPresetFilesHostTest, AReadOnlyPresetsFolderKeepsThePanelOpenAndSa
     EXPECT_EQ (presetName(), "Bass");
 }
 } // namespace
+
+namespace
+{
+// The browser at zoom step 8 with the factory presets sorted by name
+// ("Bolero" first, "Computations" second), its mark read off the screen:
+// a marked row is tinted, so it differs from the same row unmarked.
+class PresetBrowserMarkHostTest : public EditorHostFixture
+{
+protected:
+    void SetUp() override
+    {
+        loadWithSettings ("<gui_size data=\"8\"/><tour_taken data=\"1\"/><preset_author data=\"Me\"/>");
+        ASSERT_NE (plugin, nullptr);
+        window = std::make_unique<EditorWindow> (*plugin);
+        ASSERT_TRUE (window->isOpen());
+    }
+
+    // Opens the browser while the init patch, which it does not list, is in
+    // force: every row shows unmarked in the picture it keeps.
+    void openBrowserUnmarked()
+    {
+        ASSERT_EQ (presetName(), "INIT PATCH");
+        const auto list = window->layoutBounds ("PresetList");
+        const auto closed = window->settledScreenshot();
+        window->click (window->layoutCentre ("PatchSelector"));
+        ASSERT_TRUE (window->pumpUntil ([&] { return pixels::shareDiffering (window->screenshot(), closed, list, 8) > 0.3; }, 3000))
+            << "the browser did not come up";
+        unmarked = window->settledScreenshot();
+    }
+
+    // the table shows: its area differs from the unmarked picture at most by one marked row
+    bool browserShown (const juce::Image& shot) const
+    {
+        return pixels::shareDiffering (shot, unmarked, window->layoutBounds ("PresetList"), 8) < 0.15;
+    }
+
+    void openBrowser()
+    {
+        window->click (window->layoutCentre ("PatchSelector"));
+        ASSERT_TRUE (window->pumpUntil ([this] { return browserShown (window->screenshot()); }, 3000))
+            << "the browser did not come up";
+    }
+
+    void closeBrowser()
+    {
+        window->click (window->layoutCentre ("button_close_on_1"));
+        ASSERT_TRUE (window->pumpUntil ([this]
+        {
+            return pixels::shareDiffering (window->screenshot(), unmarked, window->layoutBounds ("PresetList"), 8) > 0.3;
+        }, 3000)) << "the browser did not go";
+    }
+
+    // a row of the table in editor pixels, its edges left out
+    juce::Rectangle<int> rowArea (int row) const
+    {
+        const auto centre = presetRowCentre (*window, row);
+        const auto table = window->layoutBounds ("PresetList");
+        const int rowHeight = (int) ((float) table.getHeight() * 0.065f);
+        return { table.getX() + 2, centre.y - rowHeight / 2 + 2, table.getWidth() - 4, rowHeight - 4 };
+    }
+
+    // the rows among the first ten that show marked
+    std::vector<int> markedRows (const juce::Image& shot) const
+    {
+        std::vector<int> rows;
+        for (int row = 0; row < 10; ++row)
+            if (pixels::shareDiffering (shot, unmarked, rowArea (row), 8) > 0.3)
+                rows.push_back (row);
+        return rows;
+    }
+
+    // waits until the screen marks these rows (none for an empty list)
+    bool showsMarked (const std::vector<int>& rows)
+    {
+        return window->pumpUntil ([&] { return markedRows (window->screenshot()) == rows; }, 3000);
+    }
+
+    void clickRow (int row, const juce::String& expected)
+    {
+        window->click (presetRowCentre (*window, row));
+        ASSERT_TRUE (window->pumpUntil ([&] { return presetName() == expected; }, 3000)) << presetName();
+    }
+
+    // the top bar's right arrow: the square at the selector's right end
+    void pressRightArrow()
+    {
+        const auto selector = window->layoutBounds ("PatchSelector");
+        window->click ({ selector.getRight() - selector.getHeight() / 2, selector.getCentreY() });
+    }
+
+    // Menu, Init Preset, with the menu's own keys: the first Down lights
+    // Zoom, the second Init Preset (the separator is skipped), Return takes it.
+    void chooseInitPresetFromTheMenu()
+    {
+        const auto menu = clickForMenu (*window, window->layoutCentre ("button_menu_off_1"));
+        ASSERT_GT (menu.getHeight(), 40) << "no menu came up";
+        window->key ("Down");
+        window->key ("Down");
+        window->key ("Return");
+    }
+
+    std::unique_ptr<EditorWindow> window;
+    juce::Image unmarked;
+};
+} // namespace
+
+// The reproduction: a click on "Bolero", the browser closed, the right arrow
+// loads "Computations"; the browser opens again with "Computations" marked,
+// not "Bolero", and a click on "Bolero" loads it. A click on the marked row
+// loads it too, taking back an edit made meanwhile.
+TEST_F (PresetBrowserMarkHostTest, AnArrowMovesTheMarkAndAClickOnTheOldRowLoadsIt)
+{
+    openBrowserUnmarked();
+    EXPECT_TRUE (showsMarked ({}));
+    clickRow (0, "Bolero");
+    EXPECT_TRUE (showsMarked ({ 0 }));
+    closeBrowser();
+
+    pressRightArrow();
+    ASSERT_TRUE (window->pumpUntil ([this] { return presetName() == "Computations"; }, 3000)) << presetName();
+    openBrowser();
+    EXPECT_TRUE (showsMarked ({ 1 }));
+    keep (window->screenshot(), "preset_browser_marked_after_arrow.png");
+
+    clickRow (0, "Bolero");
+    EXPECT_TRUE (showsMarked ({ 0 }));
+
+    const float bolero = parameterValue ("Filter1 Frequency");
+    ASSERT_TRUE (plugin->setNormalised ("Filter1 Frequency", bolero < 0.5f ? 0.9f : 0.1f));
+    window->pump (100);
+    window->click (presetRowCentre (*window, 0));
+    EXPECT_TRUE (window->pumpUntil ([&] { return std::abs (parameterValue ("Filter1 Frequency") - bolero) < 1.0e-4f; }, 3000))
+        << "the marked row did not load again";
+}
+
+// Menu, Init Preset with the browser open: the init patch is not listed, so
+// no row stays marked, and a click on the row marked before loads it.
+TEST_F (PresetBrowserMarkHostTest, InitPresetFromTheMenuClearsTheMarkAndTheRowLoadsAgain)
+{
+    openBrowserUnmarked();
+    clickRow (0, "Bolero");
+    EXPECT_TRUE (showsMarked ({ 0 }));
+
+    chooseInitPresetFromTheMenu();
+    ASSERT_TRUE (window->pumpUntil ([this] { return presetName() == "INIT PATCH"; }, 3000)) << presetName();
+    EXPECT_TRUE (showsMarked ({}));
+
+    clickRow (0, "Bolero");
+    EXPECT_TRUE (showsMarked ({ 0 }));
+}
+
+// A host restoring a project with the browser open: the mark moves to the
+// restored preset's row, or goes when the restored state names no listed
+// preset; a click on the row marked before loads it.
+TEST_F (PresetBrowserMarkHostTest, AHostRestoreWithTheBrowserOpenMovesTheMark)
+{
+    const auto initState = plugin->getComponentState();
+    openBrowserUnmarked();
+    clickRow (1, "Computations");
+    const auto computationsState = plugin->getComponentState();
+    clickRow (0, "Bolero");
+    EXPECT_TRUE (showsMarked ({ 0 }));
+
+    ASSERT_TRUE (plugin->setComponentState (computationsState));
+    EXPECT_EQ (presetName(), "Computations");
+    EXPECT_TRUE (showsMarked ({ 1 }));
+    clickRow (0, "Bolero");
+    EXPECT_TRUE (showsMarked ({ 0 }));
+
+    ASSERT_TRUE (plugin->setComponentState (initState));
+    EXPECT_EQ (presetName(), "INIT PATCH");
+    EXPECT_TRUE (showsMarked ({}));
+    clickRow (0, "Bolero");
+    EXPECT_TRUE (showsMarked ({ 0 }));
+}
