@@ -1,6 +1,7 @@
 #include "FrameworkAssertionWatch.h"
 #include "host/VST3TestHost.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -191,8 +192,15 @@ StderrReader& reader()
 
 void failOn (const std::vector<AssertionLine>& lines, const char* when)
 {
-    for (const auto& text : offendingAssertions (lines))
+    const auto offending = offendingAssertions (lines);
+    for (const auto& text : offending)
         ADD_FAILURE() << "Framework assertion raised in the plug-in " << when << ": " << text;
+    if (offending.empty())
+        return;
+    std::string all;
+    for (const auto& line : lines)
+        all += "\n  " + line.text + (line.release != 0 ? " (while the host released an instance)" : "");
+    ADD_FAILURE() << "All the framework's assertion lines " << when << ":" << all;
 }
 
 // Starts reading once the environments (our own X server among them) are set
@@ -232,6 +240,16 @@ namespace assertionWatch
 {
 bool isWatching() { return reader().isRunning(); }
 std::vector<AssertionLine> take() { return reader().take(); }
+
+std::vector<std::string> takeAllBut (const char* excused)
+{
+    auto lines = reader().take();
+    if (excused != nullptr)
+        lines.erase (std::remove_if (lines.begin(), lines.end(), [excused] (const AssertionLine& line)
+                                     { return line.text.find (excused) != std::string::npos; }),
+                     lines.end());
+    return offendingAssertions (lines);
+}
 } // namespace assertionWatch
 
 } // namespace qmtest

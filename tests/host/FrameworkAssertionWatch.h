@@ -34,6 +34,13 @@ constexpr const char* imageCacheTimerAtShutdown = "JUCE Assertion failure in juc
 // The lines that fail a test: all of them but one image-cache timer line per release.
 std::vector<std::string> offendingAssertions (const std::vector<AssertionLine>& lines);
 
+// The framework's VST3 wrapper asserts that the host calls it on the host's
+// message thread while a view is attached; a host that restores a project
+// from a thread of its own (as hosts do) raises it on every such call. It
+// speaks of the host, not of the plug-in: only the tests that play such a
+// host excuse it (assertionWatch::takeAllBut), and nowhere else.
+constexpr const char* wrapperCalledOffTheHostMessageThread = "JUCE Assertion failure in juce_VST3_Wrapper.cpp:148";
+
 // Everything the test process writes to stderr (the plug-in's prints
 // included) passes through a pipe, is copied on to the real stderr line by
 // line and read for the framework's assertion lines. Every host test fails
@@ -48,6 +55,8 @@ bool isWatching();
 // Waits until everything written to stderr before the call has been read,
 // then hands over the assertion lines read since the last take.
 std::vector<AssertionLine> take();
+// take(), then the lines that fail a test, leaving out those holding excused (none when null)
+std::vector<std::string> takeAllBut (const char* excused);
 } // namespace assertionWatch
 
 } // namespace qmtest
