@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <fcntl.h>
 #include <iostream>
 #include <mutex>
@@ -12,6 +13,9 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
+
+// Present in a sanitizer build: where the sanitizer writes its reports.
+extern "C" void __sanitizer_set_report_fd (void* fd) __attribute__ ((weak));
 
 namespace qmtest
 {
@@ -58,6 +62,10 @@ public:
         // fd 2 is now the pipe's only write end
         close (fds[1]);
         readEnd = fds[0];
+        // A sanitizer's report ends the process at once, before the reader
+        // could pass it on: it goes straight to the real stderr.
+        if (__sanitizer_set_report_fd != nullptr)
+            __sanitizer_set_report_fd (reinterpret_cast<void*> ((intptr_t) originalErr));
         reader = std::thread ([this] { run(); });
         return true;
     }
@@ -70,6 +78,8 @@ public:
         // A child that inherited fd 2 may keep the pipe open, so the reader
         // stops on the flag rather than on the end of the stream.
         dup2 (originalErr, STDERR_FILENO);
+        if (__sanitizer_set_report_fd != nullptr)
+            __sanitizer_set_report_fd (reinterpret_cast<void*> ((intptr_t) STDERR_FILENO));
         stopping = true;
         reader.join();
         if (! pending.empty())

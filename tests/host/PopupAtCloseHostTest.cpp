@@ -68,7 +68,14 @@ TEST_P (PopupAtCloseHostTest, ClosingTheEditorTakesThePopupAlongAndTheEditorOpen
     auto document = chunkOf (*plugin);
     document["modulation"] = nlohmann::json::array ({ { { "src", ModSource::stereo }, { "dst", ModDest::filter1Freq }, { "amount", 0.3 } } });
     ASSERT_TRUE (restoreStateDocument (*plugin, document));
-    const auto before = chunkOf (*plugin);
+    // the state as the popup found it; the date the chunk carries is the clock's
+    const auto stateOf = [this]
+    {
+        auto state = chunkOf (*plugin);
+        state["non_audio"]["string"].erase ("preset_date");
+        return state;
+    };
+    const auto before = stateOf();
 
     {
         auto window = std::make_unique<EditorWindow> (*plugin);
@@ -99,7 +106,7 @@ TEST_P (PopupAtCloseHostTest, ClosingTheEditorTakesThePopupAlongAndTheEditorOpen
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
             ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i)));
-    EXPECT_EQ (chunkOf (*plugin), before);
+    EXPECT_EQ (stateOf(), before);
 
     {
         EditorWindow again (*plugin);
