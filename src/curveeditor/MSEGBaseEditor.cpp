@@ -863,8 +863,10 @@ juce::PopupMenu MSEGBaseEditor::buildCurveMenu()
         menu.addSeparator();
     }
 
+    // Submenus are drawn with their parent window's look-and-feel; one set
+    // on them would only keep a reference to ours inside the open menu,
+    // alive until the framework deletes the closed window, after the editor.
     juce::PopupMenu basic;
-    basic.setLookAndFeel (&menuLookAndFeel);
     basic.addItem (MenuIds::triangle, "Triangle");
     basic.addItem (MenuIds::sine8, "Sine 8");
     basic.addItem (MenuIds::sine16, "Sine 16");
@@ -882,7 +884,6 @@ juce::PopupMenu MSEGBaseEditor::buildCurveMenu()
     menu.addItem (MenuIds::mirrorY, "Mirror Y");
 
     juce::PopupMenu repeat;
-    repeat.setLookAndFeel (&menuLookAndFeel);
     for (int n = MenuIds::minRepeat; n <= MenuIds::maxRepeat; ++n)
         repeat.addItem (MenuIds::repeatBase + n, juce::String (n) + "x");
     menu.addSubMenu ("Repeat", repeat);

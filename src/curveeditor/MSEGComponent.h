@@ -54,7 +54,8 @@ public:
     // change callbacks follow later, and only where the selection changed)
     // and marks the sync warning without showing the bubble.
     void updateFromState (juce::AudioProcessorValueTreeState& state);
-    // refreshes the side-bar knobs' modulated flags and shows the panel
+    // refreshes the side-bar knobs' modulated flags, which checks the sync
+    // warning again and shows its bubble while it applies, and shows the panel
     void showModulatable();
 
     // the top bar's brush: on the curve editor (cursor, curve model) and stored

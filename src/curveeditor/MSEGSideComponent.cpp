@@ -85,7 +85,13 @@ MSEGSideComponent::MSEGSideComponent (QuillmarrowEditor& e, juce::AudioProcessor
 
     for (auto* knob : { &rateKnob, &beatKnob })
     {
-        knob->onModulationChanged = [this, knob] { knobModulationChanged (knob->isModulated()); };
+        // every report, also one that finds the flag as it was: the panel
+        // checks its warning again and shows the bubble while it applies
+        knob->onModulationChanged = [this]
+        {
+            if (onKnobModulationChanged)
+                onKnobModulationChanged();
+        };
         knob->onMouseExit = [this]
         {
             if (onKnobMouseExit)
@@ -103,17 +109,6 @@ MSEGSideComponent::MSEGSideComponent (QuillmarrowEditor& e, juce::AudioProcessor
 MSEGSideComponent::~MSEGSideComponent()
 {
     timeModeChoice.onChange = nullptr;
-}
-
-void MSEGSideComponent::knobModulationChanged (bool modulated)
-{
-    // Both knobs share the destination; the one that reports has just asked
-    // the manager or made the assignment, the other may not have yet.
-    if (modulated == rateModulated)
-        return;
-    rateModulated = modulated;
-    if (onKnobModulationChanged)
-        onKnobModulationChanged();
 }
 
 void MSEGSideComponent::timeModeChanged()

@@ -28,8 +28,9 @@ public:
                        juce::Component* panel, int scaleDestination, int rateDestination);
     ~MSEGSideComponent() override;
 
-    // called when the rate and beat knobs' modulated flag changes (not when
-    // a refresh finds it as it was); empty until the panel sets it
+    // called whenever the rate or the beat knob sets its modulated flag, also
+    // when a refresh or a tab selection finds it as it was; empty until the
+    // panel sets it
     std::function<void()> onKnobModulationChanged;
     // called when the mouse leaves the rate or the beat knob; empty until the panel sets it
     std::function<void()> onKnobMouseExit;
@@ -54,8 +55,6 @@ public:
     TextLabel& getScaleLabel() { return scaleLabel; }
 
 private:
-    void knobModulationChanged (bool modulated);
-
     ModulatableKnob rateKnob, beatKnob, scaleKnob;
     TextLabel scaleLabel { "SCALE" };
     LeftRightDropdown timeModeChoice;
@@ -65,8 +64,6 @@ private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> randomAttachment;
     std::string number;
     MiscChoice timeMode;
-    // the rate destination's modulated flag as a knob last reported it
-    bool rateModulated = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MSEGSideComponent)
 };

@@ -89,6 +89,18 @@ QuillmarrowEditor::QuillmarrowEditor (QuillmarrowAudioProcessor& p, juce::AudioP
 
 QuillmarrowEditor::~QuillmarrowEditor()
 {
+    // A popup still open (the main menu, the curve menu, a knob's or a
+    // handle's modulation menu, a dropdown's list) is drawn by a look-and-feel
+    // of ours and points at one of our components: it closes before any of
+    // them goes (the VST3 wrapper does so too before it deletes an editor;
+    // this holds for whoever deletes it). The framework lets go of the
+    // window's look-and-feel at once and answers 0 (nothing chosen) later,
+    // from the message loop, to callbacks that hold safe pointers; the closed
+    // window itself is deleted then, so nothing inside it may refer to a
+    // look-and-feel of ours (submenus set none). The framework offers no way
+    // to close only this editor's menus: a menu of another instance's editor,
+    // open while the host closes this one, closes unanswered too.
+    juce::PopupMenu::dismissAllActiveMenus();
     // no modulation change or state load may reach the dying editor
     processor.editorClosed();
     // stops the render thread; openGLContextClosing runs while every member still lives

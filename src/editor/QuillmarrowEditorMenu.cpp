@@ -24,8 +24,10 @@ constexpr ZoomItem zoomItems[] = { { 4, "100%" }, { 6, "150%" }, { 8, "200%" }, 
 
 juce::PopupMenu QuillmarrowEditor::buildMainMenu()
 {
+    // A submenu is drawn with its parent window's look-and-feel; one set on
+    // it would only keep a reference to ours inside the open menu, alive
+    // until the framework deletes the closed window, after the editor.
     juce::PopupMenu zoom;
-    zoom.setLookAndFeel (&menuLookAndFeel);
     for (const auto& item : zoomItems)
     {
         const juce::String text (item.text);

@@ -351,11 +351,8 @@ TEST_F (CurvePanelTest, SyncWarningFollowsRunModeAndRateModulation)
     EXPECT_TRUE (bubble.isVisible());
     hover (false);
     EXPECT_FALSE (bubble.isVisible());
-    // the other panels know nothing of it, and a tab click shows no bubble
+    // the other panels know nothing of it
     EXPECT_FALSE (panel (1).isSyncWarningOn());
-    section().selectCurve (1);
-    section().selectCurve (2);
-    EXPECT_FALSE (bubble.isVisible());
 
     step (choice, true); // FREE RUNNING
     EXPECT_FALSE (warned());
@@ -371,8 +368,8 @@ TEST_F (CurvePanelTest, SyncWarningFollowsRunModeAndRateModulation)
     EXPECT_FALSE (warned());
     EXPECT_FALSE (bubble.isVisible());
 
-    // a loaded state that makes the warning apply shows it, since the
-    // knobs' flag changed with it
+    // a loaded state that makes the warning apply shows it: the refresh
+    // checks again
     nlohmann::json document;
     processor.stateToJson (document);
     document["modulation"] = nlohmann::json::array ({ { { "src", ModSource::stereo }, { "dst", ModDest::curve2Rate }, { "amount", 0.3 } } });
@@ -380,6 +377,68 @@ TEST_F (CurvePanelTest, SyncWarningFollowsRunModeAndRateModulation)
     drainMessages();
     EXPECT_TRUE (warned());
     EXPECT_TRUE (bubble.isVisible());
+}
+
+// A warned curve shows its bubble again whenever it is shown again or
+// refreshed, whichever knob (rate or beat) its time mode shows, not only when
+// the rate's modulated flag changes; a curve without the warning never does.
+TEST_F (CurvePanelTest, AWarnedCurveShowsItsBubbleWheneverItIsShownAgain)
+{
+    nlohmann::json document;
+    processor.stateToJson (document);
+    document["non_audio"]["misc"]["mseg2_run"] = RunMode::syncToTrack;
+    document["modulation"] = nlohmann::json::array ({ { { "src", ModSource::stereo }, { "dst", ModDest::curve2Rate }, { "amount", 0.3 } } });
+    processor.loadStateFromJson (document);
+    drainMessages();
+
+    auto& p = panel (2);
+    auto& bubble = p.getWarningBubble();
+    const auto clickTab = [&] (int curve)
+    {
+        auto& tab = section().getCurveSelector (curve - 1);
+        synthetic::click (tab, tab.getContentArea().getCentre().toFloat());
+        drainMessages();
+    };
+    // the pointer leaves the bubble, as a user moving on does
+    const auto hideBubble = [&]
+    {
+        bubble.mouseExit (synthetic::mouseEvent (bubble, {}, {}, {}));
+        ASSERT_FALSE (bubble.isVisible());
+    };
+
+    for (int timeMode : { TimeMode::hertz, TimeMode::beat })
+    {
+        SCOPED_TRACE (timeMode);
+        clickTab (2);
+        p.getSideBar().getTimeModeChoice().setSelectedId (timeMode, juce::sendNotificationSync);
+        ASSERT_TRUE (p.isSyncWarningOn());
+
+        hideBubble();
+        clickTab (1);
+        EXPECT_FALSE (panel (1).getWarningBubble().isVisible());
+        clickTab (2);
+        EXPECT_TRUE (p.isVisible());
+        EXPECT_TRUE (bubble.isVisible());
+
+        // the same tab once more, and the editor's refresh (preset load, zoom)
+        hideBubble();
+        clickTab (2);
+        EXPECT_TRUE (bubble.isVisible());
+        hideBubble();
+        editor->refreshFromState();
+        drainMessages();
+        EXPECT_TRUE (bubble.isVisible());
+    }
+
+    // another run mode: neither a tab nor a refresh shows it
+    p.getRunModeChoice().setSelectedId (RunMode::freeRunning, juce::sendNotificationSync);
+    EXPECT_FALSE (bubble.isVisible());
+    clickTab (1);
+    clickTab (2);
+    editor->refreshFromState();
+    drainMessages();
+    EXPECT_FALSE (p.isSyncWarningOn());
+    EXPECT_FALSE (bubble.isVisible());
 }
 
 // The beat knob's bubble names the note length of each whole beat value.

@@ -230,12 +230,16 @@ TEST_F (StateChunkHostTest, RestoreStateDocumentTellsATakenDocumentFromARefusedO
             expectSameState (start, chunkOf (*plugin), c.what);
     }
 
-    // the newer format's version box, closed as the user would
+    // the newer format's version boxes (one per instance that was given
+    // it), closed as the user would: a box still open when the host releases
+    // the plug-in is deleted by the framework's shutdown off its message thread
     if (windows.isOpen())
     {
-        const auto box = windows.waitForWindow ("Unsupported Version!", 10000);
+        auto box = windows.waitForWindow ("Unsupported Version!", 10000);
         ASSERT_NE (box, 0ul) << "the version box never appeared";
-        EXPECT_TRUE (windows.closeAndWait (box, 10000));
+        for (int closed = 0; box != 0 && closed < 4; ++closed, box = windows.waitForWindow ("Unsupported Version!", 1000))
+            EXPECT_TRUE (windows.closeAndWait (box, 10000));
+        EXPECT_EQ (box, 0ul) << "a version box stays open";
     }
 }
 

@@ -10,6 +10,7 @@
 // the plug-in's message thread on a thread of its own; with one open, the
 // host's message thread is the plug-in's too.
 #include "EditorHostFixture.h"
+#include "FrameworkAssertionWatch.h"
 #include "engine/ParameterIds.h"
 #include <atomic>
 #include <cstdio>
@@ -145,6 +146,15 @@ protected:
             window = std::make_unique<brlg::host::EditorWindow> (*plugin);
             ASSERT_TRUE (window->isOpen());
         }
+    }
+
+    // A worker's restore with the editor open plays a host that the
+    // framework's wrapper asserts on; nothing else may assert.
+    void TearDown() override
+    {
+        const bool hostCallsOffItsThread = GetParam().editorOpen && GetParam().caller != Caller::hostMessageThread;
+        for (const auto& text : qmtest::assertionWatch::takeAllBut (hostCallsOffItsThread ? qmtest::wrapperCalledOffTheHostMessageThread : nullptr))
+            ADD_FAILURE() << text;
     }
 
     // Runs fn as the chosen caller.
@@ -350,6 +360,13 @@ namespace
 // one lands.
 class EditorOpenStateLoadTest : public EditorHostFixture
 {
+protected:
+    // the framework's wrapper asserts on every such call; nothing else may assert
+    void TearDown() override
+    {
+        for (const auto& text : qmtest::assertionWatch::takeAllBut (qmtest::wrapperCalledOffTheHostMessageThread))
+            ADD_FAILURE() << text;
+    }
 };
 
 TEST_F (EditorOpenStateLoadTest, RestoresWhileTheHostHoldsItsMessageThreadReturnAndTheLastLands)

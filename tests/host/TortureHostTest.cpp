@@ -1,3 +1,4 @@
+#include "FrameworkAssertionWatch.h"
 #include "HostFixture.h"
 #include "engine/EngineCodes.h"
 #include "engine/ModulationCodes.h"
@@ -355,4 +356,9 @@ TEST_F (TortureHostTest, EditorOpenedAndClosedThroughABusyHost)
     ASSERT_TRUE (last.isOpen());
     EXPECT_FALSE (brlg::host::pixels::uniform (last.screenshot(), last.viewBounds().withZeroOrigin(), juce::Colours::black, 8));
     expectRoundTrip (*in.plugin);
+
+    // the framework's wrapper asserts on every restore from the host's own
+    // thread with the editor open; nothing else may assert
+    for (const auto& text : qmtest::assertionWatch::takeAllBut (qmtest::wrapperCalledOffTheHostMessageThread))
+        ADD_FAILURE() << text;
 }

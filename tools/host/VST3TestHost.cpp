@@ -39,6 +39,19 @@ HostedPlugin::~HostedPlugin()
         plugin->releaseResources();
         plugin->setPlayHead (nullptr);
     }
+
+    auto& observer = releaseObserver();
+    if (observer)
+        observer (true);
+    plugin.reset();
+    if (observer)
+        observer (false);
+}
+
+std::function<void (bool)>& HostedPlugin::releaseObserver()
+{
+    static std::function<void (bool)> observer;
+    return observer;
 }
 
 juce::Array<juce::AudioProcessorParameter*> HostedPlugin::ownParameters() const

@@ -2,6 +2,7 @@
 
 #include "ScriptedPlayHead.h"
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <functional>
 #include <memory>
 
 namespace brlg::host
@@ -18,6 +19,12 @@ public:
     static std::unique_ptr<HostedPlugin> load (const juce::File& bundle, double sampleRate, int blockSize,
                                                juce::String& error);
     ~HostedPlugin();
+
+    // Called with true just before an instance is released and with false
+    // right after, on the thread that releases it. Releasing a bundle's last
+    // instance shuts the plug-in's framework down; a test that reads what the
+    // plug-in prints tells by this what came at that moment. Empty by default.
+    static std::function<void (bool releasing)>& releaseObserver();
 
     juce::AudioPluginInstance& instance() { return *plugin; }
     const juce::PluginDescription& description() const { return desc; }
