@@ -260,6 +260,7 @@ void render (benchmark::State& state, int step, Case what)
     for (auto _ : state)
     {
         const auto frames0 = view.getFramesDrawn();
+        const auto phase0 = processor.curveEngines[0].getPhaseDisplay (0);
         const auto render0 = threadSeconds ("OpenGL Renderer");
         const auto raster0 = threadSeconds ("llvmpipe");
         const auto message0 = messageThreadSeconds();
@@ -287,8 +288,10 @@ void render (benchmark::State& state, int step, Case what)
             state.SkipWithError ("no frame drawn: no audio block reached the processor");
         else if (frames == 0 && playing && ! processor.curveEngines[0].isRunning())
             state.SkipWithError ("no frame drawn: curve 1 did not run");
+        else if (frames == 0 && playing && processor.curveEngines[0].getPhaseDisplay (0) == phase0)
+            state.SkipWithError ("no frame drawn: curve 1 ran but its playhead stood still (no playing transport?)");
         else if (frames == 0 && playing)
-            state.SkipWithError ("no frame drawn: curve 1 ran with the transport playing, but its playhead was not drawn");
+            state.SkipWithError ("no frame drawn although curve 1's playhead moved");
     }
     if (view.getGLErrorCount() > 0)
         state.SkipWithError ("OpenGL errors while drawing");
