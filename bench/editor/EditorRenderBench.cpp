@@ -122,8 +122,8 @@ public:
         processor.setPlayHead (nullptr);
     }
 
-    // how far the transport has moved since it started, in seconds
-    double secondsPlayed() const { return (double) blocksPlayed.load (std::memory_order_relaxed) * blockSize / sampleRate; }
+    // blocks processed since the player started
+    juce::int64 getBlocksPlayed() const { return blocksPlayed.load (std::memory_order_relaxed); }
 
 private:
     static constexpr int blockSize = 512;
@@ -284,7 +284,7 @@ void render (benchmark::State& state, int step, Case what)
         // rather than print zeros
         if (frames == 0 && what == Case::flatOut)
             state.SkipWithError ("no frame drawn while the context repainted continuously");
-        else if (frames == 0 && playing && player->secondsPlayed() == 0.0)
+        else if (frames == 0 && playing && player->getBlocksPlayed() == 0)
             state.SkipWithError ("no frame drawn: no audio block reached the processor");
         else if (frames == 0 && playing && ! processor.curveEngines[0].isRunning())
             state.SkipWithError ("no frame drawn: curve 1 did not run");
