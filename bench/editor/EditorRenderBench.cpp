@@ -19,8 +19,11 @@
 //   share of a core ("msg_cores") and the whole process's ("cores").
 //   Cases: idle (nothing moves); knobs (every knob modulated, so each runs
 //   its repaint timer, with nothing playing); playing (curve 1 runs through
-//   the processor, its picture redrawn at the display's refresh);
+//   the processor with the host's transport playing at 120 bpm, its
+//   playhead redrawn at the display's refresh);
 //   playing_knobs (both); flat_out (playing, frames drawn back to back).
+//   A case that must draw frames and drew none stops with an error naming
+//   why, rather than printing zeros.
 //
 // Google Benchmark's header gives the machine's cores and load average.
 // Run under a screen:
@@ -33,12 +36,14 @@
 #include "engine/QuillmarrowAudioProcessor.h"
 #include "storage/AppDataFolder.h"
 #include "storage/MainConfig.h"
+#include "support/PlayingHead.h"
 #include "support/XDisplaySetup.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -98,21 +103,35 @@ double processSeconds()
     return toSeconds (usage.ru_utime) + toSeconds (usage.ru_stime);
 }
 
-// Stands in for the host's audio thread: quiet noise through the processor
-// in blocks of 512 at 48 kHz, one every 10 ms (a little faster than real time).
+// Stands in for the host's audio thread and transport: quiet noise through
+// the processor in blocks of 512 at 48 kHz, one every 10 ms (a little faster
+// than real time), with a transport playing at 120 bpm that moves on by each
+// block, as a host's does. The curves follow the song's position while it
+// plays, so curve 1's playhead moves and the editor draws it.
 class AudioPlayer : private juce::Thread
 {
 public:
     explicit AudioPlayer (brlg::QuillmarrowAudioProcessor& p) : juce::Thread ("audio player"), processor (p)
     {
+        processor.setPlayHead (&transport);
         startThread();
     }
-    ~AudioPlayer() override { stopThread (1000); }
+    ~AudioPlayer() override
+    {
+        stopThread (1000);
+        processor.setPlayHead (nullptr);
+    }
+
+    // blocks processed since the player started
+    juce::int64 getBlocksPlayed() const { return blocksPlayed.load (std::memory_order_relaxed); }
 
 private:
+    static constexpr int blockSize = 512;
+    static constexpr double sampleRate = 48000.0;
+
     void run() override
     {
-        juce::AudioBuffer<float> audio (2, 512);
+        juce::AudioBuffer<float> audio (2, blockSize);
         juce::MidiBuffer midi;
         juce::Random random (1);
         while (! threadShouldExit())
@@ -121,11 +140,15 @@ private:
                 for (int i = 0; i < audio.getNumSamples(); ++i)
                     audio.setSample (c, i, 0.1f * (random.nextFloat() - 0.5f));
             processor.processBlock (audio, midi);
+            transport.advance (blockSize);
+            blocksPlayed.fetch_add (1, std::memory_order_relaxed);
             wait (10);
         }
     }
 
     brlg::QuillmarrowAudioProcessor& processor;
+    PlayingHead transport { 120.0, sampleRate };
+    std::atomic<juce::int64> blocksPlayed { 0 };
 };
 
 // Every knob destination modulated: the filters' and the mix by curve 1,
@@ -237,6 +260,7 @@ void render (benchmark::State& state, int step, Case what)
     for (auto _ : state)
     {
         const auto frames0 = view.getFramesDrawn();
+        const auto phase0 = processor.curveEngines[0].getPhaseDisplay (0);
         const auto render0 = threadSeconds ("OpenGL Renderer");
         const auto raster0 = threadSeconds ("llvmpipe");
         const auto message0 = messageThreadSeconds();
@@ -255,6 +279,19 @@ void render (benchmark::State& state, int step, Case what)
         state.counters["raster_ms"] = perFrame (threadSeconds ("llvmpipe") - raster0);
         state.counters["msg_cores"] = (messageThreadSeconds() - message0) / wall;
         state.counters["cores"] = (processSeconds() - process0) / wall;
+
+        // a case that must draw and drew nothing measured nothing: say why
+        // rather than print zeros
+        if (frames == 0 && what == Case::flatOut)
+            state.SkipWithError ("no frame drawn while the context repainted continuously");
+        else if (frames == 0 && playing && player->getBlocksPlayed() == 0)
+            state.SkipWithError ("no frame drawn: no audio block reached the processor");
+        else if (frames == 0 && playing && ! processor.curveEngines[0].isRunning())
+            state.SkipWithError ("no frame drawn: curve 1 did not run");
+        else if (frames == 0 && playing && processor.curveEngines[0].getPhaseDisplay (0) == phase0)
+            state.SkipWithError ("no frame drawn: curve 1 ran but its playhead stood still (no playing transport?)");
+        else if (frames == 0 && playing)
+            state.SkipWithError ("no frame drawn although curve 1's playhead moved");
     }
     if (view.getGLErrorCount() > 0)
         state.SkipWithError ("OpenGL errors while drawing");
