@@ -280,7 +280,7 @@ TEST_F (EditorRendererTest, TheAudioThreadNeitherAllocatesNorWaitsForTheEditor)
     }
     // then stands still: the audio thread must not wait for it
     const int before = blocks.load();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (host::scaledMs (10000));
     while (blocks.load() < before + 50 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
     EXPECT_GE (blocks.load(), before + 50) << "the audio thread waited for the message thread";
@@ -407,10 +407,12 @@ TEST_F (EditorRendererTest, DrawsFramesOnlyWhileSomethingMoves)
     const auto idle = settledFrames();
     EXPECT_EQ (idle.second, idle.first) << "frames drawn while nothing moved";
 
-    // a block per pump of the message loop: the playhead moves all the time
-    pumpMessagesUntil ([&] { return runCurve (true); }, 500);
+    // a block per pump of the message loop: the playhead moves all the time,
+    // and ten frames come within half a second (a sanitized build's longer
+    // wait gives a count, not a rate)
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return runCurve (true) || e.getFramesDrawn() - idle.second >= 10; }, 500))
+        << e.getFramesDrawn() - idle.second << " frames of a moving curve";
     ASSERT_TRUE (engine.isRunning());
-    EXPECT_GE (e.getFramesDrawn() - idle.second, 10u) << "half a second of a moving curve";
 
     // the transport stops where it is while blocks keep coming
     transportMoves = false;

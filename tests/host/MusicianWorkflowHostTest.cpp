@@ -213,6 +213,7 @@ TEST_F (MusicianWorkflowHostTest, FromTheFirstOpeningToASavedSweepThatAFreshInst
     // 1. The tour covers the first editor; SKIP TUTORIAL takes it away for good.
     {
         const auto firstSlide = tourSlide (1, window->viewBounds());
+        ASSERT_TRUE (window->pumpUntil ([&] { return showsSlide (window->screenshot(), firstSlide); }, 3000));
         ASSERT_TRUE (showsSlide (look (*window, "1_tour"), firstSlide));
         window->click (tourButtons (*window).skip.getCentre());
         EXPECT_TRUE (window->pumpUntil ([&] { return ! showsSlide (window->screenshot(), firstSlide); }, 3000));
