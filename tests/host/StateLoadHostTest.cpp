@@ -11,6 +11,7 @@
 // host's message thread is the plug-in's too.
 #include "EditorHostFixture.h"
 #include "engine/ParameterIds.h"
+#include "host/WaitScale.h"
 #include <atomic>
 #include <cstdio>
 #include <mutex>

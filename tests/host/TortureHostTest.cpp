@@ -4,6 +4,7 @@
 #include "engine/ParameterIds.h"
 #include "host/EditorWindow.h"
 #include "host/PluginHome.h"
+#include "host/WaitScale.h"
 #include <atomic>
 #include <chrono>
 #include <cstdio>
