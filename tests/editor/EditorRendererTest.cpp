@@ -408,9 +408,10 @@ TEST_F (EditorRendererTest, DrawsFramesOnlyWhileSomethingMoves)
     EXPECT_EQ (idle.second, idle.first) << "frames drawn while nothing moved";
 
     // a block per pump of the message loop: the playhead moves all the time,
-    // and ten frames come within half a second (a sanitized build's longer
-    // wait gives a count, not a rate)
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return runCurve (true) || e.getFramesDrawn() - idle.second >= 10; }, 500))
+    // and ten frames come within half a second; a sanitized build draws far
+    // slower and need only draw them (a count, not a rate)
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return runCurve (true) || e.getFramesDrawn() - idle.second >= 10; },
+                                    host::timingsHold ? 500 : 3000))
         << e.getFramesDrawn() - idle.second << " frames of a moving curve";
     ASSERT_TRUE (engine.isRunning());
 
