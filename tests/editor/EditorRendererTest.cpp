@@ -398,7 +398,19 @@ TEST_F (EditorRendererTest, DrawsFramesOnlyWhileSomethingMoves)
     };
     const auto settledFrames = [&]
     {
-        pumpMessagesUntil ([] { return false; }, 200);
+        // the frames asked for so far drawn: none has come for a while (a
+        // slow build may still draw the opening's last ones seconds later)
+        auto last = e.getFramesDrawn();
+        auto since = juce::Time::getMillisecondCounter();
+        pumpMessagesUntil ([&]
+        {
+            if (const auto now = e.getFramesDrawn(); now != last)
+            {
+                last = now;
+                since = juce::Time::getMillisecondCounter();
+            }
+            return juce::Time::getMillisecondCounter() - since >= (juce::uint32) host::scaledMs (200);
+        }, 3000);
         const auto frames = e.getFramesDrawn();
         pumpMessagesUntil ([] { return false; }, 500);
         return std::make_pair (frames, e.getFramesDrawn());
