@@ -280,7 +280,7 @@ TEST_F (EditorRendererTest, TheAudioThreadNeitherAllocatesNorWaitsForTheEditor)
     }
     // then stands still: the audio thread must not wait for it
     const int before = blocks.load();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (host::scaledMs (10000));
     while (blocks.load() < before + 50 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
     EXPECT_GE (blocks.load(), before + 50) << "the audio thread waited for the message thread";
@@ -398,7 +398,19 @@ TEST_F (EditorRendererTest, DrawsFramesOnlyWhileSomethingMoves)
     };
     const auto settledFrames = [&]
     {
-        pumpMessagesUntil ([] { return false; }, 200);
+        // the frames asked for so far drawn: none has come for a while (a
+        // slow build may still draw the opening's last ones seconds later)
+        auto last = e.getFramesDrawn();
+        auto since = juce::Time::getMillisecondCounter();
+        pumpMessagesUntil ([&]
+        {
+            if (const auto now = e.getFramesDrawn(); now != last)
+            {
+                last = now;
+                since = juce::Time::getMillisecondCounter();
+            }
+            return juce::Time::getMillisecondCounter() - since >= (juce::uint32) host::scaledMs (200);
+        }, 3000);
         const auto frames = e.getFramesDrawn();
         pumpMessagesUntil ([] { return false; }, 500);
         return std::make_pair (frames, e.getFramesDrawn());
@@ -407,10 +419,13 @@ TEST_F (EditorRendererTest, DrawsFramesOnlyWhileSomethingMoves)
     const auto idle = settledFrames();
     EXPECT_EQ (idle.second, idle.first) << "frames drawn while nothing moved";
 
-    // a block per pump of the message loop: the playhead moves all the time
-    pumpMessagesUntil ([&] { return runCurve (true); }, 500);
+    // a block per pump of the message loop: the playhead moves all the time,
+    // and ten frames come within half a second; a sanitized build draws far
+    // slower and need only draw them (a count, not a rate)
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return runCurve (true) || e.getFramesDrawn() - idle.second >= 10; },
+                                    host::timingsHold ? 500 : 3000))
+        << e.getFramesDrawn() - idle.second << " frames of a moving curve";
     ASSERT_TRUE (engine.isRunning());
-    EXPECT_GE (e.getFramesDrawn() - idle.second, 10u) << "half a second of a moving curve";
 
     // the transport stops where it is while blocks keep coming
     transportMoves = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/DesktopOpener.h"
+#include "host/WaitScale.h"
 #include "support/TempFolder.h"
 
 // Points the desktop opener at a stand-in for as long as it lives: a program
@@ -20,10 +21,10 @@ public:
     const juce::File& getFolder() const { return folder.getFile(); }
 
     // the arguments the stand-in got, once it has run; empty when it has not
-    // run within five seconds
+    // run within five seconds (longer in a sanitized build)
     juce::StringArray arguments() const
     {
-        for (int i = 0; i < 500 && ! record().existsAsFile(); ++i)
+        for (int i = 0; i < brlg::host::scaledMs (5000) / 10 && ! record().existsAsFile(); ++i)
             juce::Thread::sleep (10);
         juce::StringArray lines;
         lines.addLines (record().loadFileAsString().trimEnd());

@@ -6,6 +6,7 @@
 #include "storage/MainConfig.h"
 #include "storage/TempAppDataFolder.h"
 #include "support/FakeDialogs.h"
+#include "support/MessagePump.h"
 #include "support/SyntheticMouse.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -208,12 +209,14 @@ TEST_F (EditorTest, RefreshShowsALoadedStateInEverySection)
     std::thread hostThread ([this] { processor.refreshEditorFromState(); });
     hostThread.join();
     EXPECT_TRUE (knobCalls.empty());
-    pump (200);
     // What the message loop still held and then the posted refresh: the two
     // filter panels' new types (four knobs each), the curve panels' first
     // time modes (rate and beat of four panels), the selected curve's three
     // side-bar knobs, then the registry's pass over every knob.
-    EXPECT_EQ (knobCalls.size(), 2 * 4 + 4 * 2 + 3 + knobs.size()) << ::testing::PrintToString (knobCalls);
+    const auto expectedCalls = 2 * 4 + 4 * 2 + 3 + knobs.size();
+    pumpMessagesUntil ([&] { return knobCalls.size() >= expectedCalls; }, 2000);
+    pump (100);
+    EXPECT_EQ (knobCalls.size(), expectedCalls) << ::testing::PrintToString (knobCalls);
 
     // a refresh posted for an editor that closed before it ran finds nothing
     std::thread lateThread ([this] { processor.refreshEditorFromState(); });

@@ -195,13 +195,19 @@ TEST_F (CurveEditorHostTest, PlayheadMovesWhileTheTransportPlays)
         dot += std::abs (p.x - onCurve.x) <= 4 && std::abs (p.y - onCurve.y) <= 4 ? 1 : 0;
     EXPECT_GE (dot, 4) << "no dot on the curve near " << onCurve.toString();
 
-    // a moment later (and past the flags, behind which the playhead hides near phase 0)
+    // a moment later (and past the flags, behind which the playhead hides
+    // near phase 0) elsewhere: the next frames may come slowly
     EditorWindow::pump (300);
     juce::Image second;
-    ASSERT_TRUE (EditorWindow::pumpUntil ([&] { second = window.screenshot(); return playheadIn (second) >= 0; }, 5000));
+    int x2 = -1;
+    EXPECT_TRUE (EditorWindow::pumpUntil ([&]
+    {
+        second = window.screenshot();
+        x2 = playheadIn (second);
+        return x2 >= 0 && std::abs (x2 - x1) >= 5;
+    }, 5000)) << "the playhead stood at " << x1;
+    ASSERT_GE (x2, 0);
     keep (second, "curve_editor_playing_2.png");
-    const int x2 = playheadIn (second);
-    EXPECT_GE (std::abs (x2 - x1), 5) << "the playhead stood at " << x1;
 
     expectRisingCurve (second, area, "while playing", x2);
 }

@@ -145,7 +145,8 @@ protected:
     {
         const auto wide = menuArea (window);
         window.moveTo (at);
-        window.pump (200);
+        // the pointer's hover drawn (the view settled) before the picture to compare with
+        window.settledScreenshot();
         const auto closed = window.screenshot (wide);
         window.click (at, button);
         // a menu may be caught half drawn under load: the same area twice in a row
@@ -169,7 +170,7 @@ protected:
         const auto wide = menuArea (window);
         const auto button = window.layoutCentre ("button_menu_off_1");
         window.moveTo (button);
-        window.pump (200);
+        window.settledScreenshot();
         const auto closed = window.screenshot (wide);
         window.click (button);
 

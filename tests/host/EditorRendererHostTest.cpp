@@ -92,9 +92,12 @@ TEST_F (EditorRendererHostTest, TwentyReopeningsLeaveNothingBehind)
         ASSERT_TRUE (window.isOpen()) << i;
         EditorWindow::pump (50);
         EXPECT_EQ (windows.countWindows (warningTitle), 0) << i;
+        // the view shows before the renderer's first frame: wait for the curve window
         if (i % 5 == 0)
-            EXPECT_FALSE (pixels::uniform (window.screenshot(), window.layoutBounds ("MsegEditorBackground"),
-                                           juce::Colours::black, 8)) << i;
+            EXPECT_TRUE (EditorWindow::pumpUntil ([&]
+            {
+                return ! pixels::uniform (window.screenshot(), window.layoutBounds ("MsegEditorBackground"), juce::Colours::black, 8);
+            }, 3000)) << i;
     };
 
     for (int i = 0; i < 3; ++i)
@@ -105,7 +108,8 @@ TEST_F (EditorRendererHostTest, TwentyReopeningsLeaveNothingBehind)
 
     for (int i = 3; i < 23; ++i)
         openAndClose (i);
-    EditorWindow::pump (300);
+    // threads of the last closing may still be on their way out
+    EditorWindow::pumpUntil ([&] { return qmtest::threadCount() == threads; }, 300);
 
     EXPECT_EQ (qmtest::threadCount(), threads);
     EXPECT_LT (qmtest::memoryInUseKilobytes() - memory, 16 * 1024) << "kB grown over twenty openings";

@@ -149,22 +149,22 @@ TEST_F (FilterPanelsHostTest, TypeChosenInTheRealMenuReachesTheHost)
 
     // nothing is highlighted at first (the stored type lies in a submenu):
     // LOW PASS, BAND PASS, HIGH PASS, NOTCH, AllPass, FORMANT
-    window.click (typeMenu);
-    EditorWindow::pump (300);
+    ASSERT_FALSE (clickForMenu (window, typeMenu).isEmpty()) << "the type menu did not open";
     for (int i = 0; i < 6; ++i)
         window.key ("Down");
     window.key ("Return");
     EXPECT_TRUE (EditorWindow::pumpUntil ([&] { return storedType() == FilterType::formant; }, 2000));
-    const auto formant = window.settledScreenshot();
-    save (formant, "filter_type_formant_200_percent");
     // the formant knob stands between where frequency and resonance stood, over its vowel overlay
     const auto formantKnobCore = inFilterPanel (window, "FilterFormant", 1).reduced (3 * window.zoomStep());
+    EXPECT_TRUE (EditorWindow::pumpUntil ([&] { return pixels::shareDiffering (window.screenshot(), before, formantKnobCore, 6) > 0.5; }, 3000))
+        << "the formant knob did not come";
+    const auto formant = window.settledScreenshot();
+    save (formant, "filter_type_formant_200_percent");
     EXPECT_GT (pixels::shareDiffering (formant, before, formantKnobCore, 6), 0.5);
     EXPECT_GT (pixels::shareDiffering (formant, before, overlay.withHeight (2 * window.zoomStep()), 24), 0.05);
 
     // from FORMANT one down to COMB, into its submenu: COMB +
-    window.click (typeMenu);
-    EditorWindow::pump (300);
+    ASSERT_FALSE (clickForMenu (window, typeMenu).isEmpty()) << "the type menu did not open again";
     window.key ("Down");
     window.key ("Right");
     window.key ("Return");

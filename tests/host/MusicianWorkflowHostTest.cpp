@@ -213,6 +213,7 @@ TEST_F (MusicianWorkflowHostTest, FromTheFirstOpeningToASavedSweepThatAFreshInst
     // 1. The tour covers the first editor; SKIP TUTORIAL takes it away for good.
     {
         const auto firstSlide = tourSlide (1, window->viewBounds());
+        ASSERT_TRUE (window->pumpUntil ([&] { return showsSlide (window->screenshot(), firstSlide); }, 3000));
         ASSERT_TRUE (showsSlide (look (*window, "1_tour"), firstSlide));
         window->click (tourButtons (*window).skip.getCentre());
         EXPECT_TRUE (window->pumpUntil ([&] { return ! showsSlide (window->screenshot(), firstSlide); }, 3000));
@@ -257,7 +258,7 @@ TEST_F (MusicianWorkflowHostTest, FromTheFirstOpeningToASavedSweepThatAFreshInst
         const auto misc = [this] { return chunkOf (*plugin)["non_audio"]["misc"]; };
         const auto before = chunkOf (*plugin)["mseg_data"][0];
         window->click (curveTab (*window, 1).label);
-        EXPECT_EQ (misc()["mseg_selected"], 1.0);
+        EXPECT_TRUE (window->pumpUntil ([&] { return misc()["mseg_selected"] == 1.0; }, 2000)) << misc().dump();
         window->click (window->layoutCentre ("button_square_waveon_1"));
         EXPECT_TRUE (window->pumpUntil ([&] { return misc()["mseg1_brush"] == brlg::BrushMode::square; }, 2000)) << misc().dump();
 

@@ -39,8 +39,8 @@ TEST_P (PresetBrowserHostTest, SearchAndAClickLoadThePresetIntoTheHostsChunk)
     const auto list = window.layoutBounds ("PresetList");
     const auto before = window.settledScreenshot();
     window.click (window.layoutCentre ("PatchSelector"));
-    const auto opened = window.settledScreenshot();
-    EXPECT_GT (pixels::shareDiffering (opened, before, list, 8), 0.3) << "the browser did not come up";
+    EXPECT_TRUE (window.pumpUntil ([&] { return pixels::shareDiffering (window.screenshot(), before, list, 8) > 0.3; }, 3000))
+        << "the browser did not come up";
 
     window.click (window.layoutCentre ("PresetSearch"));
     window.typeText ("haunted");

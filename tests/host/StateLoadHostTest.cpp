@@ -12,6 +12,7 @@
 #include "EditorHostFixture.h"
 #include "FrameworkAssertionWatch.h"
 #include "engine/ParameterIds.h"
+#include "host/WaitScale.h"
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -403,7 +404,7 @@ TEST_F (EditorOpenStateLoadTest, RestoresWhileTheHostHoldsItsMessageThreadReturn
     std::atomic<bool> returned { false };
     std::thread watchdog ([&]
     {
-        for (int waited = 0; waited < 20000 && ! returned.load(); waited += 10)
+        for (int waited = 0; waited < brlg::host::scaledMs (20000) && ! returned.load(); waited += 10)
             std::this_thread::sleep_for (std::chrono::milliseconds (10));
         if (! returned.load())
         {
@@ -432,10 +433,11 @@ TEST_F (EditorOpenStateLoadTest, RestoresWhileTheHostHoldsItsMessageThreadReturn
     watchdog.join();
 
     // each call waited for the plug-in's message thread, about half a second
+    // (and did its own work, slower in a sanitized build)
     for (const auto ms : { firstCallMs, secondCallMs })
     {
         EXPECT_GT (ms, 400.0);
-        EXPECT_LT (ms, 5000.0);
+        EXPECT_LT (ms, brlg::host::scaledMs (5000));
     }
     EXPECT_NEAR (onReturn, untouched, 1.0e-6f) << "nothing could land while the host held its message thread";
 

@@ -36,8 +36,9 @@ TEST_F (TopBarHostTest, TheTourCoversTheFirstEditorUntilItIsFinished)
         for (int number = 1; number <= 6; ++number)
             slides.push_back (tourSlide (number, view));
 
-        auto shot = window.settledScreenshot();
         const auto& first = slides[1];
+        EXPECT_TRUE (window.pumpUntil ([&] { return showsSlide (window.screenshot(), first); }, 3000)) << "slide 1";
+        auto shot = window.settledScreenshot();
         EXPECT_TRUE (showsSlide (shot, first));
         EXPECT_FALSE (showsSlide (shot, slides[2]));
         EXPECT_TRUE (drawnOver (shot, first, buttons.skip));

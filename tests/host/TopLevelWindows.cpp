@@ -1,4 +1,5 @@
 #include "TopLevelWindows.h"
+#include "host/WaitScale.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -76,7 +77,7 @@ unsigned long TopLevelWindows::waitForWindow (const std::string& title, int time
 {
     if (display == nullptr)
         return 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (brlg::host::scaledMs (timeoutMs));
     for (;;)
     {
         if (const auto w = findWindow (title))
@@ -103,7 +104,7 @@ bool TopLevelWindows::closeAndWait (unsigned long window, int timeoutMs)
     XSendEvent (d, window, False, NoEventMask, &event);
     XFlush (d);
 
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (brlg::host::scaledMs (timeoutMs));
     for (;;)
     {
         bool present = false;

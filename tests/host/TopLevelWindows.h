@@ -16,8 +16,9 @@ public:
     // false when no display can be opened (no $DISPLAY)
     bool isOpen() const { return display != nullptr; }
 
-    // Waits up to timeoutMs for a mapped top-level window with this title;
-    // returns its id, or 0.
+    // Waits up to timeoutMs (an ordinary build's time, which a sanitized
+    // build lengthens: host/WaitScale.h) for a mapped top-level window with
+    // this title; returns its id, or 0.
     unsigned long waitForWindow (const std::string& title, int timeoutMs);
     // Asks the window to close (WM_DELETE_WINDOW), then waits up to timeoutMs
     // for it to be gone; returns whether it went.

@@ -5,6 +5,7 @@
 #include "engine/ParameterIds.h"
 #include "host/EditorWindow.h"
 #include "host/PluginHome.h"
+#include "host/WaitScale.h"
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -333,7 +334,7 @@ TEST_F (TortureHostTest, EditorOpenedAndClosedThroughABusyHost)
             const int settled = audio.blocks.load() + 2 * (int) instances.size();
             brlg::host::EditorWindow::pumpUntil ([&] { return audio.blocks.load() > settled; }, 10000);
             const int before = audio.blocks.load();
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (brlg::host::scaledMs (10000));
             while (audio.blocks.load() < before + 20 && std::chrono::steady_clock::now() < end)
                 std::this_thread::sleep_for (std::chrono::milliseconds (5));
             EXPECT_GE (audio.blocks.load(), before + 20) << "the audio thread stood still with the message thread in cycle " << cycle;

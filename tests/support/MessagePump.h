@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/WaitScale.h"
 #include <juce_events/juce_events.h>
 #include <chrono>
 #include <functional>
@@ -12,10 +13,11 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 }
 
 // Runs the message thread's queue, as a host's event loop does, until done
-// answers true or the time is up; answers whether done came true.
+// answers true or the time is up; answers whether done came true. The time
+// is an ordinary build's, which a sanitized build lengthens (host/WaitScale.h).
 inline bool pumpMessagesUntil (const std::function<bool()>& done, int maxMilliseconds = 2000)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (maxMilliseconds);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (brlg::host::scaledMs (maxMilliseconds));
     while (! done())
     {
         if (std::chrono::steady_clock::now() > end)

@@ -1,4 +1,5 @@
 #include "support/FakeDialogs.h"
+#include "support/MessagePump.h"
 #include "support/UiTestKit.h"
 #include "ui/layout/CustomFont.h"
 #include "ui/lookandfeel/MenuFeels.h"
@@ -183,13 +184,7 @@ TEST_F (MenuFeelsTest, OpenPopupRowsHaveTheScaledHeights)
                             [&] (int) { closed = true; });
 
         juce::Component* window = nullptr;
-        for (int i = 0; i < 200 && window == nullptr; ++i)
-        {
-            while (juce::dispatchNextMessageOnSystemQueue (true)) {}
-            window = juce::ModalComponentManager::getInstance()->getModalComponent (0);
-            if (window == nullptr)
-                juce::Thread::sleep (5);
-        }
+        pumpMessagesUntil ([&] { return (window = juce::ModalComponentManager::getInstance()->getModalComponent (0)) != nullptr; }, 1000);
         ASSERT_NE (window, nullptr);
 
         // rows are children of the window's content, in order
@@ -212,13 +207,7 @@ TEST_F (MenuFeelsTest, OpenPopupRowsHaveTheScaledHeights)
         uitest::savePreview (uitest::snapshot (*window), "menu_zoom" + juce::String (step));
 
         juce::PopupMenu::dismissAllActiveMenus();
-        for (int i = 0; i < 200 && ! closed; ++i)
-        {
-            while (juce::dispatchNextMessageOnSystemQueue (true)) {}
-            if (! closed)
-                juce::Thread::sleep (5);
-        }
-        EXPECT_TRUE (closed);
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return closed; }, 1000));
     }
 }
 } // namespace

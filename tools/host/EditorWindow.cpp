@@ -1,4 +1,5 @@
 #include "EditorWindow.h"
+#include "WaitScale.h"
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -171,7 +172,7 @@ void EditorWindow::pump (int milliseconds)
 
 bool EditorWindow::pumpUntil (const std::function<bool()>& condition, int timeoutMs)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (scaledMs (timeoutMs));
     while (! condition())
     {
         if (std::chrono::steady_clock::now() >= end)
@@ -231,7 +232,8 @@ juce::Image EditorWindow::settledScreenshot (int timeoutMs) const
     // The view draws on the plug-in's render thread, which a loaded machine
     // can keep waiting for well over 100 ms after the state has changed: two
     // equal pictures a moment apart may both be the old one. The picture
-    // counts as settled once it has stayed the same for settledQuietMs.
+    // counts as settled once it has stayed the same for settledQuietMs (as
+    // many times longer as the build's waits, WaitScale.h).
     auto previous = screenshot();
     auto unchangedSince = juce::Time::getMillisecondCounter();
     juce::Image current;
@@ -245,7 +247,7 @@ juce::Image EditorWindow::settledScreenshot (int timeoutMs) const
         const auto now = juce::Time::getMillisecondCounter();
         if (! same)
             unchangedSince = now;
-        return same && now - unchangedSince >= (juce::uint32) settledQuietMs;
+        return same && now - unchangedSince >= (juce::uint32) scaledMs (settledQuietMs);
     }, timeoutMs);
     return current;
 }

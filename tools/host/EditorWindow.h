@@ -49,6 +49,10 @@ public:
     unsigned long nativeWindow() const;
 
     // The host's message loop (which is the plug-in's too while a view is open).
+    // pump runs it for the time given; pumpUntil until condition holds, at
+    // most timeoutMs, an ordinary build's deadline that a sanitized build
+    // lengthens (WaitScale.h), as it does the constructor's and
+    // settledScreenshot's.
     static void pump (int milliseconds);
     static bool pumpUntil (const std::function<bool()>& condition, int timeoutMs);
 
