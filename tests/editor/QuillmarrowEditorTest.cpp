@@ -13,11 +13,6 @@
 #include <chrono>
 #include <thread>
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 using namespace brlg;
 
 namespace
