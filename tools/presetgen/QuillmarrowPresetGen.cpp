@@ -213,7 +213,8 @@ const char* const ines = "Ines Varga";
 const char* const tomas = "Tomas Hult";
 const char* const kaori = "Kaori Brandt";
 
-// beat indices (quarter notes per cycle): 1:64 2:32 3:16 5:8 7:4 9:2 11:1 13:1/2 15:1/4
+// beat indices (quarter notes per cycle): 1:64 2:32 3:16 5:8 7:4 9:2 11:1 12:3/4 (a dotted eighth) 13:1/2 15:1/4;
+// every curve here runs in the BEAT time mode, whose lengths the side bar shows
 // cutoff modulation: 128 semitones per unit (0.09375 = one octave)
 // volume modulation: 70 dB per unit; pan modulation: 2 per unit
 std::vector<Preset> makePresets()
@@ -221,7 +222,6 @@ std::vector<Preset> makePresets()
     namespace src = ModSource;
     namespace dst = ModDest;
     namespace ft = FilterType;
-    const int hz = TimeMode::hertz, dotted = TimeMode::beatTwoThirds;
     const int bipolar = Polarity::bipolar;
     const int squareBrush = BrushMode::square, pulseBrush = BrushMode::pulse, sawBrush = BrushMode::sawTooth;
 
@@ -259,7 +259,7 @@ std::vector<Preset> makePresets()
     presets.push_back ({ "Dotted Madness", "dotted 8 note vibe with big filter modulation", maker, "2022-08-04 11:25",
         { { "fil1_freq", 550.0 }, { "fil1_res", 0.45 }, { "fil1_drive", 0.35 }, { "fil1_vol", 1.0 } },
         RoutingMode::serial, ft::lowPass24, ft::highPass24,
-        { { 1, ramp (1.0f, 0.0f, -0.45f), { { "_beat", 13 }, { "_smooth", 2 } }, { { "_timemode", dotted } } },
+        { { 1, ramp (1.0f, 0.0f, -0.45f), { { "_beat", 12 }, { "_smooth", 2 } }, {} },
           { 2, swell(), { { "_beat", 5 }, { "_smooth", 30 } }, {} } },
         { { src::curve1, dst::filter1Freq, 0.45f }, { src::curve2, dst::filter1Res, 0.2f },
           { src::stereo, dst::filter1Freq, 0.03f } } });
@@ -416,11 +416,11 @@ std::vector<Preset> makePresets()
 
     // A negative comb that barely feeds back, mixed with a fifth of the dry
     // signal, cuts a phaser's notches; a slow triangle sweeps them over three
-    // octaves, a quarter cycle apart left and right.
+    // octaves once every two bars, a quarter cycle apart left and right.
     presets.push_back ({ "Phaser", "", maker, "2022-08-15 08:58",
-        { { "fil1_freq", 300.0 }, { "fil1_res", 0.1 }, { "fil1_vol", -3.5 }, { "dry_wet", 0.8 }, { "mseg1_rate", 0.2 } },
+        { { "fil1_freq", 300.0 }, { "fil1_res", 0.1 }, { "fil1_vol", -3.5 }, { "dry_wet", 0.8 } },
         RoutingMode::serial, ft::combMinus, ft::highPass24,
-        { { 1, triangle().stereo (0.0f, 0.25f), { { "_smooth", 30 } }, { { "_timemode", hz } } } },
+        { { 1, triangle().stereo (0.0f, 0.25f), { { "_beat", 5 }, { "_smooth", 30 } }, {} } },
         { { src::curve1, dst::filter1Freq, 0.3f } } });
 
     // An eighth-note pluck whose depth and resonance breathe over two bars.
