@@ -354,12 +354,12 @@ double oneDecibelStepClickDb()
 // ---------------------------------------------------------------------------
 // Tempo
 
-// How the sound moves: per window of 1024 samples every 256, the level of
-// each octave band from 125 Hz to 16 kHz on both channels, in dB, floored
-// 50 dB below the loudest so that a band a filter closes means nothing.
+// How the sound moves: per window of 2048 samples every 512, the level of
+// each sixth-octave band from 200 Hz to 12.7 kHz (fine enough to see a
+// comb's notches move) on both channels, in dB.
 struct Trajectory
 {
-    static constexpr int size = 1024, hop = 256, bands = 8;
+    static constexpr int size = 2048, hop = 512, bands = 37;
     std::vector<std::array<double, 2 * bands>> frames;
 
     explicit Trajectory (const juce::AudioBuffer<float>& b)
@@ -377,12 +377,12 @@ struct Trajectory
                 spectrum.compute (b.getReadPointer (ch, start), hann, power);
                 for (int band = 0; band < bands; ++band)
                 {
-                    const double centre = 125.0 * std::pow (2.0, band);
+                    const double centre = 1000.0 * std::pow (2.0, (band - 14) / 6.0);
                     double sum = 0.0;
                     for (size_t k = 1; k < power.size(); ++k)
                     {
                         const double f = static_cast<double> (k) * sampleRate / size;
-                        if (f >= centre / std::sqrt (2.0) && f < centre * std::sqrt (2.0))
+                        if (f >= centre * std::pow (2.0, -1.0 / 12.0) && f < centre * std::pow (2.0, 1.0 / 12.0))
                             sum += power[k];
                     }
                     frame[(size_t) (ch * bands + band)] = 10.0 * std::log10 (sum + 1.0e-30);
@@ -401,7 +401,7 @@ struct Trajectory
     }
 
     // the frame at a time in seconds (the centre of the window), between
-    // frames by straight lines; false beyond the last
+    // frames by straight lines; false outside the frames
     bool at (double seconds, std::array<double, 2 * bands>& frame) const
     {
         const double index = (seconds * sampleRate - 0.5 * size) / hop;
@@ -416,7 +416,8 @@ struct Trajectory
 };
 
 // The mean difference in dB between the slow rendering's trajectory and the
-// fast one's read at the slow one's times multiplied by `timeFactor`.
+// fast one's read at the slow one's times multiplied by `timeFactor`, each
+// band floored at `floorDb`, so that a band a filter closes means nothing.
 double trajectoryDistance (const Trajectory& slow, const Trajectory& fast, double timeFactor, double floorDb)
 {
     double sum = 0.0;
@@ -426,12 +427,38 @@ double trajectoryDistance (const Trajectory& slow, const Trajectory& fast, doubl
     {
         const double seconds = (static_cast<double> (i) * Trajectory::hop + 0.5 * Trajectory::size) / sampleRate;
         if (! fast.at (seconds * timeFactor, other))
-            break;
+            continue;
         for (size_t k = 0; k < other.size(); ++k)
             sum += std::abs (std::max (slow.frames[i][k], floorDb) - std::max (other[k], floorDb));
         count += static_cast<int> (other.size());
     }
     return count > 0 ? sum / count : 0.0;
+}
+
+// A held probe whose trajectory stands still: sines on the trajectory's FFT
+// bins, at least three bins apart (so that the Hann window's leakage of one
+// never reaches another's bins), about a sixth of an octave apart from
+// 211 Hz up, equal in level, -6 dBFS peak. Each band's power is then the
+// same in every window, and whatever moves is the preset's.
+juce::AudioBuffer<float> bandProbe (int numSamples)
+{
+    static const juce::AudioBuffer<float> period = []
+    {
+        constexpr int n = Trajectory::size;
+        juce::AudioBuffer<float> b (1, n);
+        b.clear();
+        juce::Random random (99);
+        for (int k = 9; k * sampleRate / n < 12700.0;
+             k = std::max (k + 3, static_cast<int> (std::lround (k * std::pow (2.0, 1.0 / 6.0)))))
+        {
+            const double phase = juce::MathConstants<double>::twoPi * random.nextDouble();
+            for (int i = 0; i < n; ++i)
+                b.addSample (0, i, static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * k * i / n + phase)));
+        }
+        b.applyGain (inputPeak / b.getMagnitude (0, 0, n));
+        return b;
+    }();
+    return repeated (period, numSamples);
 }
 
 struct TempoFit
@@ -441,7 +468,7 @@ struct TempoFit
     double unfollowed = 0;  // distance with the same time at both tempi (dB)
 };
 
-// The held saw chord at 90 and at 140 beats per minute. A movement that
+// The held probe at 90 and at 140 beats per minute. A movement that
 // follows the tempo runs 140 / 90 times faster at 140, so the trajectory at
 // 90 matches the one at 140 read at 90 / 140 of its times, and the same
 // times match only where nothing moves. The faster rendering lasts four
@@ -462,11 +489,11 @@ TempoFit tempoFit (const json& preset)
 
     TempoFit fit;
     fit.seconds = std::min (std::max (4.0, quickest), firstRedraw);
-    const auto fastRendering = render (preset, sawChord (static_cast<int> (fit.seconds * sampleRate)), fastBpm);
-    const auto slowRendering = render (preset, sawChord (static_cast<int> (fit.seconds * fastBpm / slowBpm * sampleRate)),
+    const auto fastRendering = render (preset, bandProbe (static_cast<int> (fit.seconds * sampleRate)), fastBpm);
+    const auto slowRendering = render (preset, bandProbe (static_cast<int> (fit.seconds * fastBpm / slowBpm * sampleRate)),
                                        slowBpm);
     const Trajectory fast (fastRendering), slow (slowRendering);
-    const double floorDb = std::max (fast.loudest(), slow.loudest()) - 50.0;
+    const double floorDb = std::max (fast.loudest(), slow.loudest()) - 40.0;
     fit.followed = trajectoryDistance (slow, fast, slowBpm / fastBpm, floorDb);
     fit.unfollowed = trajectoryDistance (slow, fast, 1.0, floorDb);
     return fit;
@@ -532,7 +559,11 @@ TEST_P (FactoryPresetSound, LevelsPeaksClicksMovementAndTempo)
 
         if (sine)
         {
-            const double click = harshestClickDb (rendered);
+            // the first half second, while the curves' smoothing glides from
+            // the load to where the song stands, is left out
+            const int settled = static_cast<int> (0.5 * sampleRate);
+            const double click = harshestClickDb (juce::AudioBuffer<float> (
+                const_cast<float* const*> (rendered.getArrayOfReadPointers()), 2, settled, rendered.getNumSamples() - settled));
             EXPECT_LE (click, oneDecibelStepClickDb()) << "a 1 dB step clicks at " << oneDecibelStepClickDb() << " dB";
             table << "  click " << std::setw (6) << click << " dB (1 dB step " << oneDecibelStepClickDb() << ")";
         }
@@ -557,12 +588,14 @@ TEST_P (FactoryPresetSound, LevelsPeaksClicksMovementAndTempo)
 
     if (preset["non_audio"]["string"]["preset_category"] == "Sync to Track")
     {
-        // Following the tempo, the trajectories match at least twice as
-        // closely with the time scaled as without.
+        // The movement differs clearly between the tempi at the same times,
+        // and following the tempo, the trajectories match at least twice as
+        // closely with the time scaled.
         const auto fit = tempoFit (preset);
+        EXPECT_GE (fit.unfollowed, 1.0) << "the tempo moves nothing";
         EXPECT_LE (fit.followed, 0.5 * fit.unfollowed)
             << "with the tempo " << fit.followed << " dB apart, without " << fit.unfollowed << " dB";
-        table << "  tempo 90/140 bpm over " << std::setprecision (2) << fit.seconds << " s: " << std::setprecision (1)
+        table << "  tempo 90/140 bpm over " << std::setprecision (2) << fit.seconds << " s: "
               << fit.followed << " dB apart with the tempo, " << fit.unfollowed << " dB without\n";
     }
     std::cout << table.str();
