@@ -288,11 +288,18 @@ juce::AudioBuffer<float> render (const json& preset, const juce::AudioBuffer<flo
     return out;
 }
 
-// The first samples of a buffer, without copying.
+// The first samples of a buffer, and the samples from a start on, without
+// copying.
 juce::AudioBuffer<float> firstSamples (const juce::AudioBuffer<float>& b, int numSamples)
 {
     return juce::AudioBuffer<float> (const_cast<float* const*> (b.getArrayOfReadPointers()), b.getNumChannels(),
                                      std::min (numSamples, b.getNumSamples()));
+}
+
+juce::AudioBuffer<float> samplesFrom (const juce::AudioBuffer<float>& b, int start)
+{
+    return juce::AudioBuffer<float> (const_cast<float* const*> (b.getArrayOfReadPointers()), b.getNumChannels(),
+                                     start, std::max (0, b.getNumSamples() - start));
 }
 
 struct Figures
@@ -518,9 +525,9 @@ protected:
 
 // On each input: the output's RMS between 12 dB below and 1 dB above the
 // input's (on the sine no more than 1 dB above), its peak at or below
-// -1 dBFS. On the saw chord, which holds
-// nothing above 20 kHz, whatever energy lies there came from steps in the
-// modulation (clicks) and stays 60 dB below the whole. On the sine, no click
+// -1 dBFS. On the saw chord, which holds nothing above 20 kHz, whatever
+// energy lies there came from steps in the modulation (clicks) and stays
+// 60 dB below the whole. On the sine, no click
 // is harsher than the sine's level dropping by 1 dB at once. On the two held
 // inputs the spectrum moves clearly more than with the preset's modulation
 // removed. A preset filed under "Sync to Track" moves with the song's tempo.
@@ -561,9 +568,7 @@ TEST_P (FactoryPresetSound, LevelsPeaksClicksMovementAndTempo)
         {
             // the first half second, while the curves' smoothing glides from
             // the load to where the song stands, is left out
-            const int settled = static_cast<int> (0.5 * sampleRate);
-            const double click = harshestClickDb (juce::AudioBuffer<float> (
-                const_cast<float* const*> (rendered.getArrayOfReadPointers()), 2, settled, rendered.getNumSamples() - settled));
+            const double click = harshestClickDb (samplesFrom (rendered, static_cast<int> (0.5 * sampleRate)));
             EXPECT_LE (click, oneDecibelStepClickDb()) << "a 1 dB step clicks at " << oneDecibelStepClickDb() << " dB";
             table << "  click " << std::setw (6) << click << " dB (1 dB step " << oneDecibelStepClickDb() << ")";
         }
