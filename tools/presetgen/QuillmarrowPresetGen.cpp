@@ -524,10 +524,12 @@ std::vector<Preset> makePresets()
         { { "fil1_freq", 130.0 }, { "fil1_res", 0.65 }, { "fil1_vol", -13.3 }, { "fil2_freq", 190.0 },
           { "fil2_res", 0.65 }, { "fil2_vol", -13.3 } },
         RoutingMode::parallel, ft::combPlus, ft::combMinus,
-        { { 1, wave(), { { "_beat", 3 }, { "_smooth", 20 } }, {} },
+        // (the wave started three quarters in: from its bottom, as walls
+        // that start apart)
+        { { 1, wave().stereo (0.75f, 0.75f), { { "_beat", 3 }, { "_smooth", 20 } }, {} },
           { 2, wave().stereo (0.0f, 0.5f), { { "_beat", 7 }, { "_smooth", 20 } }, { { "_bi", bipolar } } } },
         { { src::curve1, dst::filter1Freq, 0.15f }, { src::curve1, dst::filter2Freq, -0.15f },
-          { src::curve2, dst::filter1Pan, 0.4f }, { src::curve2, dst::filter2Pan, -0.4f },
+          { src::curve2, dst::filter1Pan, 0.45f }, { src::curve2, dst::filter2Pan, -0.45f },
           { src::curve1, dst::filter1Res, 0.1f }, { src::curve1, dst::filter2Res, 0.1f } } });
 
     // A voice in a small room: the formant filter walks a smoothed vowel
