@@ -3,6 +3,7 @@
 #include "engine/EngineCodes.h"
 #include "engine/ParameterIds.h"
 #include "engine/QuillmarrowAudioProcessor.h"
+#include "ui/controls/SettingChoices.h"
 
 namespace brlg
 {
@@ -42,19 +43,15 @@ MSEGComponent::MSEGComponent (QuillmarrowAudioProcessor& p, QuillmarrowEditor& e
     smoothAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (s, ids::curve (number, "_smooth"), smoothControl);
 
     polarityChoice.setWrapAround();
-    polarityChoice.addItem ("UNIPOLAR", Polarity::unipolar);
-    polarityChoice.addItem ("BIPOLAR", Polarity::bipolar);
+    for (const auto& item : polarityItems)
+        polarityChoice.addItem (item.text, item.id);
     polarityChoice.linkLastItem();
     polarityChoice.setTextHeightFactor (choiceTextHeight);
     polarityChoice.onChange = [this] { polarityChanged(); };
 
     runModeChoice.setWrapAround();
-    runModeChoice.addItem ("SYNC TO TRACK", RunMode::syncToTrack);
-    runModeChoice.addItem ("FREE RUNNING", RunMode::freeRunning);
-    runModeChoice.addItem ("KEY TRIG", RunMode::keyTrig);
-    runModeChoice.addItem ("KEY TRIG LEGATO", RunMode::keyTrigLegato);
-    runModeChoice.addItem ("KEY GATE", RunMode::keyGate);
-    runModeChoice.addItem ("KEY ONESHOT", RunMode::keyOneShot);
+    for (const auto& item : runModeItems)
+        runModeChoice.addItem (item.text, item.id);
     runModeChoice.linkLastItem();
     runModeChoice.setTextHeightFactor (choiceTextHeight);
     runModeChoice.onChange = [this] { runModeChanged(); };

@@ -3,6 +3,7 @@
 #include "engine/EngineCodes.h"
 #include "engine/ParameterIds.h"
 #include "engine/QuillmarrowAudioProcessor.h"
+#include "ui/controls/SettingChoices.h"
 #include <cmath>
 
 namespace brlg
@@ -61,9 +62,8 @@ MSEGSideComponent::MSEGSideComponent (QuillmarrowEditor& e, juce::AudioProcessor
     scaleLabel.setTextHeightFactor (scaleLabelTextHeight);
 
     timeModeChoice.setWrapAround();
-    timeModeChoice.addItem ("HZ", TimeMode::hertz);
-    timeModeChoice.addItem ("BEAT", TimeMode::beat);
-    timeModeChoice.addItem ("TRIPLET", TimeMode::triplet);
+    for (const auto& item : timeModeItems)
+        timeModeChoice.addItem (item.text, item.id);
     timeModeChoice.linkLastItem();
     timeModeChoice.onChange = [this] { timeModeChanged(); };
     timeModeChoice.setTextHeightFactor (choiceTextHeight);

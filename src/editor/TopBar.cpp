@@ -3,6 +3,7 @@
 #include "QuillmarrowEditor.h"
 #include "engine/EngineCodes.h"
 #include "engine/ParameterIds.h"
+#include "ui/controls/SettingChoices.h"
 
 namespace brlg
 {
@@ -37,8 +38,8 @@ TopBar::TopBar (QuillmarrowEditor& e, juce::AudioProcessorValueTreeState& s)
     logoButton.onClick = [] { DesktopOpener::openWebPage (makerWebPage); };
 
     routingDropdown.setWrapAround();
-    routingDropdown.addItem ("PARALLEL", RoutingMode::parallel);
-    routingDropdown.addItem ("SERIAL", RoutingMode::serial);
+    for (const auto& item : routingItems)
+        routingDropdown.addItem (item.text, item.id);
     routingDropdown.setTextHeightFactor (routingTextHeight);
     routingDropdown.onChange = [this] { setRouting(); };
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -16,7 +18,10 @@
 
 // Every factory preset, rendered through the built bundle as a musician would
 // hear it in a song at 120 beats per minute with the transport playing, on
-// three inputs: a band-limited saw chord, a drum loop and white noise.
+// six inputs: a band-limited saw chord, a drum loop, a speech-like voice, a
+// bass line of saws and a 220 Hz sine, all at -6 dBFS peak, and white noise;
+// and, for the presets made to follow the song's tempo, at 90 and 140 beats
+// per minute.
 namespace
 {
 using json = nlohmann::json;
@@ -24,7 +29,9 @@ namespace sm = soundmeasures;
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-constexpr double bpm = 120.0;
+constexpr double songBpm = 120.0;
+// the peak of every musical input: -6 dBFS
+const float inputPeak = std::pow (10.0f, -6.0f / 20.0f);
 
 // ---------------------------------------------------------------------------
 // Inputs
@@ -44,7 +51,7 @@ juce::AudioBuffer<float> repeated (const juce::AudioBuffer<float>& pattern, int 
 // A minor chord in just intonation (110, 132, 165 and 220 Hz): all four
 // repeat every second, so one second is built and tiled. Each saw holds its
 // partials up to 18 kHz only, well clear of 20 kHz; the notes' offsets (in
-// periods) set the chord's crest factor. -12 dBFS RMS, -2.8 dBFS peak.
+// periods) set the chord's crest factor (9.2 dB).
 juce::AudioBuffer<float> sawChord (int numSamples)
 {
     static const juce::AudioBuffer<float> second = []
@@ -61,7 +68,7 @@ juce::AudioBuffer<float> sawChord (int numSamples)
             for (int i = 0; i < n; ++i)
                 sum.addSample (0, i, note.getSample (0, (i + shift) % n));
         }
-        sum.applyGain (static_cast<float> (std::pow (10.0, -12.0 / 20.0) / qmtest::rms (sum)));
+        sum.applyGain (inputPeak / qmtest::peak (sum));
         return sum;
     }();
 
@@ -71,12 +78,11 @@ juce::AudioBuffer<float> sawChord (int numSamples)
 // One bar of drums at 120 beats per minute, built from decaying sines and
 // noise and repeated: kick, snare on two and four, closed hats on the
 // eighths (a little right of centre) and an open hat before the bar line.
-// Peak -3 dBFS.
 juce::AudioBuffer<float> drumLoop (int numSamples)
 {
     static const juce::AudioBuffer<float> bar = []
     {
-        const int sixteenth = static_cast<int> (sampleRate * 60.0 / bpm / 4.0);
+        const int sixteenth = static_cast<int> (sampleRate * 60.0 / songBpm / 4.0);
         const int length = 16 * sixteenth;
         juce::AudioBuffer<float> b (2, length);
         b.clear();
@@ -134,11 +140,35 @@ juce::AudioBuffer<float> drumLoop (int numSamples)
                 addHit (step, 0.55f, 0.75f, closedHat, 0.1);
         addHit (14, 0.55f, 0.75f, openHat, 0.5);
 
-        b.applyGain (std::pow (10.0f, -3.0f / 20.0f) / qmtest::peak (b));
+        b.applyGain (inputPeak / qmtest::peak (b));
         return b;
     }();
 
     return repeated (bar, numSamples);
+}
+
+// A voice without words: buzzing syllables through vowel formants with gaps
+// between them (qmtest::speechLike), one phrase built and tiled.
+juce::AudioBuffer<float> speech (int numSamples)
+{
+    static const auto phrase = qmtest::speechLike (sampleRate, static_cast<int> (1.5 * sampleRate), inputPeak, 1);
+    return repeated (phrase, numSamples);
+}
+
+// One bar of eighth-note saws at 120 beats per minute, low in the bass
+// (49 to 82 Hz), repeated.
+juce::AudioBuffer<float> bassLine (int numSamples)
+{
+    static const auto bar = qmtest::sawBassLine ({ 55.0, 55.0, 65.41, 55.0, 82.41, 73.42, 65.41, 49.0 }, 0.25, sampleRate,
+                                                 static_cast<int> (2.0 * sampleRate), inputPeak, 1);
+    return repeated (bar, numSamples);
+}
+
+// A pure, low tone: any sudden change of its level or shape shows up high
+// above it as a click.
+juce::AudioBuffer<float> sine220 (int numSamples)
+{
+    return qmtest::sine (220.0, sampleRate, numSamples, inputPeak);
 }
 
 // White noise, different on each channel, at -12 dBFS RMS (uniform, so its
@@ -152,10 +182,13 @@ struct Input
 {
     const char* name;
     juce::AudioBuffer<float> (*make) (int);
-    bool steady;  // a held sound: any movement heard in it is the preset's
+    bool steady;      // a held sound: any movement heard in it is the preset's
+    bool wholeCycle;  // rendered over the preset's whole slowest cycle, else over four bars at most
 };
 
-const Input inputs[] = { { "saw", sawChord, true }, { "drums", drumLoop, false }, { "noise", whiteNoise, true } };
+const Input inputs[] = { { "saw", sawChord, true, true },    { "drums", drumLoop, false, true },
+                         { "speech", speech, false, false }, { "bass", bassLine, false, false },
+                         { "sine", sine220, false, false },  { "noise", whiteNoise, true, true } };
 
 // ---------------------------------------------------------------------------
 // Presets
@@ -176,41 +209,61 @@ json readPreset (const std::string& name)
     return json::parse (in);
 }
 
-// One cycle of the preset's slowest curve that modulates something, in
-// seconds (at least four, at most 32): long enough to hear every part of it.
-double slowestCycle (const json& preset)
+// What the preset's curves do while they modulate something.
+struct CurveUse
+{
+    double cycleSeconds;  // at the tempo asked for
+    double startPhase;    // of the left channel, 0..1
+    bool redraws;         // drawn anew at random at every cycle
+};
+
+std::vector<CurveUse> modulatingCurves (const json& preset, double bpm)
 {
     static const double divisors[] = { 3840, 1920, 960, 720, 480, 360, 240, 180, 120, 90, 60, 45, 30, 22.5, 15, 7.5 };
-    double longest = 4.0;
-    for (const auto& m : preset["modulation"])
+    std::vector<CurveUse> uses;
+    for (int n = 1; n <= 4; ++n)
     {
-        const int source = m["src"].get<int>();
-        const auto* curve = std::find (std::begin (brlg::ModSource::curves), std::end (brlg::ModSource::curves), source);
-        if (curve == std::end (brlg::ModSource::curves))
+        const bool modulates = std::any_of (preset["modulation"].begin(), preset["modulation"].end(),
+                                            [n] (const json& m) { return m["src"].get<int>() == brlg::ModSource::curves[n - 1]; });
+        if (! modulates)
             continue;
-        const int n = static_cast<int> (curve - std::begin (brlg::ModSource::curves)) + 1;
+
         const auto key = [n] (const char* suffix) { return brlg::ids::curve (n, suffix).toStdString(); };
+        const auto& params = preset["audio_params"];
         const int timeMode = static_cast<int> (preset["non_audio"]["misc"][key ("_timemode")].get<double>());
-        double seconds = 0.0;
+        CurveUse use {};
         if (timeMode == brlg::TimeMode::hertz)
         {
-            seconds = 1.0 / preset["audio_params"][key ("_rate")].get<double>();
+            use.cycleSeconds = 1.0 / params[key ("_rate")].get<double>();
         }
         else
         {
-            const int beat = static_cast<int> (preset["audio_params"][key ("_beat")].get<double>());
+            const int beat = static_cast<int> (params[key ("_beat")].get<double>());
             const double factor = timeMode == brlg::TimeMode::beatTwoThirds ? 2.0 / 3.0
                                   : timeMode == brlg::TimeMode::triplet ? 1.5 : 1.0;
-            seconds = (beat >= 1 && beat <= 16 ? divisors[beat - 1] : 60.0) / bpm / factor;
+            use.cycleSeconds = (beat >= 1 && beat <= 16 ? divisors[beat - 1] : 60.0) / bpm / factor;
         }
-        longest = std::max (longest, seconds);
+        use.startPhase = preset["mseg_data"][n - 1].value ("phase_left", 0.0);
+        use.redraws = params[key ("_rand")].get<double>() > 0.5;
+        uses.push_back (use);
     }
+    return uses;
+}
+
+// One cycle of the preset's slowest curve that modulates something at the
+// song's tempo, in seconds (at least four, at most 32): long enough to hear
+// every part of it.
+double slowestCycle (const json& preset)
+{
+    double longest = 4.0;
+    for (const auto& use : modulatingCurves (preset, songBpm))
+        longest = std::max (longest, use.cycleSeconds);
     return std::min (32.0, std::ceil (longest * 2.0) / 2.0);
 }
 
 // The preset through a fresh instance of the bundle, from the song's start
 // with the transport playing.
-juce::AudioBuffer<float> render (const json& preset, const juce::AudioBuffer<float>& input)
+juce::AudioBuffer<float> render (const json& preset, const juce::AudioBuffer<float>& input, double bpm = songBpm)
 {
     juce::String error;
     auto plugin = brlg::host::HostedPlugin::load (brlg::host::bundleUnderTest (QM_BUNDLE_PATH), sampleRate,
@@ -233,6 +286,20 @@ juce::AudioBuffer<float> render (const json& preset, const juce::AudioBuffer<flo
         plugin->process (block);
     }
     return out;
+}
+
+// The first samples of a buffer, and the samples from a start on, without
+// copying.
+juce::AudioBuffer<float> firstSamples (const juce::AudioBuffer<float>& b, int numSamples)
+{
+    return juce::AudioBuffer<float> (const_cast<float* const*> (b.getArrayOfReadPointers()), b.getNumChannels(),
+                                     std::min (numSamples, b.getNumSamples()));
+}
+
+juce::AudioBuffer<float> samplesFrom (const juce::AudioBuffer<float>& b, int start)
+{
+    return juce::AudioBuffer<float> (const_cast<float* const*> (b.getArrayOfReadPointers()), b.getNumChannels(),
+                                     start, std::max (0, b.getNumSamples() - start));
 }
 
 struct Figures
@@ -262,6 +329,183 @@ Figures measure (const juce::AudioBuffer<float>& b, bool high, bool moving)
     return f;
 }
 
+// ---------------------------------------------------------------------------
+// Clicks
+
+// Clicks are counted above 5 kHz, where the sine puts nothing.
+constexpr double clickHz = 5000.0;
+
+double harshestClickDb (const juce::AudioBuffer<float>& rendered)
+{
+    const double inputRms = inputPeak / std::sqrt (2.0);
+    return sm::harshestClickDb (rendered, sampleRate, clickHz, inputRms);
+}
+
+// The yardstick: the sine whose level drops by 1 dB from one sample to the
+// next, at a crest of the wave, where a step of its level jumps furthest.
+double oneDecibelStepClickDb()
+{
+    static const double figure = []
+    {
+        auto b = sine220 (static_cast<int> (sampleRate));
+        // the crest after half a second: sin (2 pi 220 i / 48000) = 1
+        const double period = sampleRate / 220.0;
+        const int crest = static_cast<int> (std::lround ((std::ceil (0.5 * sampleRate / period) + 0.25) * period));
+        for (int ch = 0; ch < 2; ++ch)
+            b.applyGain (ch, crest, b.getNumSamples() - crest, std::pow (10.0f, -1.0f / 20.0f));
+        return harshestClickDb (b);
+    }();
+    return figure;
+}
+
+// ---------------------------------------------------------------------------
+// Tempo
+
+// How the sound moves: per window of 2048 samples every 512, the level of
+// each sixth-octave band from 200 Hz to 12.7 kHz (fine enough to see a
+// comb's notches move) on both channels, in dB.
+struct Trajectory
+{
+    static constexpr int size = 2048, hop = 512, bands = 37;
+    std::vector<std::array<double, 2 * bands>> frames;
+
+    explicit Trajectory (const juce::AudioBuffer<float>& b)
+    {
+        std::vector<double> hann (size);
+        for (int i = 0; i < size; ++i)
+            hann[(size_t) i] = 0.5 - 0.5 * std::cos (2.0 * juce::MathConstants<double>::pi * i / size);
+        sm::PowerSpectrum spectrum (size);
+        std::vector<double> power;
+        for (int start = 0; start + size <= b.getNumSamples(); start += hop)
+        {
+            std::array<double, 2 * bands> frame {};
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                spectrum.compute (b.getReadPointer (ch, start), hann, power);
+                for (int band = 0; band < bands; ++band)
+                {
+                    const double centre = 1000.0 * std::pow (2.0, (band - 14) / 6.0);
+                    double sum = 0.0;
+                    for (size_t k = 1; k < power.size(); ++k)
+                    {
+                        const double f = static_cast<double> (k) * sampleRate / size;
+                        if (f >= centre * std::pow (2.0, -1.0 / 12.0) && f < centre * std::pow (2.0, 1.0 / 12.0))
+                            sum += power[k];
+                    }
+                    frame[(size_t) (ch * bands + band)] = 10.0 * std::log10 (sum + 1.0e-30);
+                }
+            }
+            frames.push_back (frame);
+        }
+    }
+
+    double loudest() const
+    {
+        double m = -300.0;
+        for (const auto& f : frames)
+            m = std::max (m, *std::max_element (f.begin(), f.end()));
+        return m;
+    }
+
+    // the frame at a time in seconds (the centre of the window), between
+    // frames by straight lines; false outside the frames
+    bool at (double seconds, std::array<double, 2 * bands>& frame) const
+    {
+        const double index = (seconds * sampleRate - 0.5 * size) / hop;
+        const auto i = static_cast<size_t> (std::max (0.0, std::floor (index)));
+        if (index < 0.0 || i + 1 >= frames.size())
+            return false;
+        const double w = index - static_cast<double> (i);
+        for (size_t k = 0; k < frame.size(); ++k)
+            frame[k] = (1.0 - w) * frames[i][k] + w * frames[i + 1][k];
+        return true;
+    }
+};
+
+// The mean difference in dB between the slow rendering's trajectory and the
+// fast one's read at the slow one's times multiplied by `timeFactor`, each
+// band floored at `floorDb`, so that a band a filter closes means nothing.
+double trajectoryDistance (const Trajectory& slow, const Trajectory& fast, double timeFactor, double floorDb)
+{
+    double sum = 0.0;
+    int count = 0;
+    std::array<double, 2 * Trajectory::bands> other {};
+    for (size_t i = 0; i < slow.frames.size(); ++i)
+    {
+        const double seconds = (static_cast<double> (i) * Trajectory::hop + 0.5 * Trajectory::size) / sampleRate;
+        if (! fast.at (seconds * timeFactor, other))
+            continue;
+        for (size_t k = 0; k < other.size(); ++k)
+            sum += std::abs (std::max (slow.frames[i][k], floorDb) - std::max (other[k], floorDb));
+        count += static_cast<int> (other.size());
+    }
+    return count > 0 ? sum / count : 0.0;
+}
+
+// A held probe whose trajectory stands still: sines on the trajectory's FFT
+// bins, at least three bins apart (so that the Hann window's leakage of one
+// never reaches another's bins), about a sixth of an octave apart from
+// 211 Hz up, equal in level, -6 dBFS peak. Each band's power is then the
+// same in every window, and whatever moves is the preset's.
+juce::AudioBuffer<float> bandProbe (int numSamples)
+{
+    static const juce::AudioBuffer<float> period = []
+    {
+        constexpr int n = Trajectory::size;
+        juce::AudioBuffer<float> b (1, n);
+        b.clear();
+        juce::Random random (99);
+        for (int k = 9; k * sampleRate / n < 12700.0;
+             k = std::max (k + 3, static_cast<int> (std::lround (k * std::pow (2.0, 1.0 / 6.0)))))
+        {
+            const double phase = juce::MathConstants<double>::twoPi * random.nextDouble();
+            for (int i = 0; i < n; ++i)
+                b.addSample (0, i, static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * k * i / n + phase)));
+        }
+        b.applyGain (inputPeak / b.getMagnitude (0, 0, n));
+        return b;
+    }();
+    return repeated (period, numSamples);
+}
+
+struct TempoFit
+{
+    double seconds = 0;     // of the rendering at the faster tempo
+    double followed = 0;    // distance with the time scaled by the tempo (dB)
+    double unfollowed = 0;  // distance with the same time at both tempi (dB)
+};
+
+// The held probe at 90 and at 140 beats per minute. A movement that
+// follows the tempo runs 140 / 90 times faster at 140, so the trajectory at
+// 90 matches the one at 140 read at 90 / 140 of its times, and the same
+// times match only where nothing moves. The faster rendering lasts four
+// seconds or one cycle of the quickest curve if that is longer (at most
+// eight), but ends before a curve first redraws itself at random, when the
+// two renderings part ways by chance.
+TempoFit tempoFit (const json& preset)
+{
+    constexpr double slowBpm = 90.0, fastBpm = 140.0;
+    const auto uses = modulatingCurves (preset, fastBpm);
+    double quickest = 8.0, firstRedraw = 1.0e9;
+    for (const auto& use : uses)
+    {
+        quickest = std::min (quickest, use.cycleSeconds);
+        if (use.redraws)
+            firstRedraw = std::min (firstRedraw, (1.0 - use.startPhase) * use.cycleSeconds);
+    }
+
+    TempoFit fit;
+    fit.seconds = std::min (std::max (4.0, quickest), firstRedraw);
+    const auto fastRendering = render (preset, bandProbe (static_cast<int> (fit.seconds * sampleRate)), fastBpm);
+    const auto slowRendering = render (preset, bandProbe (static_cast<int> (fit.seconds * fastBpm / slowBpm * sampleRate)),
+                                       slowBpm);
+    const Trajectory fast (fastRendering), slow (slowRendering);
+    const double floorDb = std::max (fast.loudest(), slow.loudest()) - 40.0;
+    fit.followed = trajectoryDistance (slow, fast, slowBpm / fastBpm, floorDb);
+    fit.unfollowed = trajectoryDistance (slow, fast, 1.0, floorDb);
+    return fit;
+}
+
 class FactoryPresetSound : public ::testing::TestWithParam<std::string>
 {
 protected:
@@ -280,11 +524,14 @@ protected:
 };
 
 // On each input: the output's RMS between 12 dB below and 1 dB above the
-// input's, its peak below -1 dBFS; on the saw chord, which holds nothing
-// above 20 kHz, whatever energy lies there came from steps in the modulation
-// (clicks) and stays 60 dB below the whole; on the two held inputs the
-// spectrum moves clearly more than with the preset's modulation removed.
-TEST_P (FactoryPresetSound, LevelsPeaksSmoothnessAndMovement)
+// input's (on the sine no more than 1 dB above), its peak at or below
+// -1 dBFS. On the saw chord, which holds nothing above 20 kHz, whatever
+// energy lies there came from steps in the modulation (clicks) and stays
+// 60 dB below the whole. On the sine, no click
+// is harsher than the sine's level dropping by 1 dB at once. On the two held
+// inputs the spectrum moves clearly more than with the preset's modulation
+// removed. A preset filed under "Sync to Track" moves with the song's tempo.
+TEST_P (FactoryPresetSound, LevelsPeaksClicksMovementAndTempo)
 {
     const auto preset = readPreset (GetParam());
     auto still = preset;
@@ -296,14 +543,19 @@ TEST_P (FactoryPresetSound, LevelsPeaksSmoothnessAndMovement)
     for (const auto& input : inputs)
     {
         SCOPED_TRACE (input.name);
-        const bool saw = input.make == sawChord;
-        const auto in = input.make (static_cast<int> (seconds * sampleRate));
-        const auto out = measure (render (preset, in), saw, input.steady);
+        const bool saw = input.make == sawChord, sine = input.make == sine220;
+        const double length = input.wholeCycle ? seconds : std::min (seconds, 8.0);
+        const auto in = input.make (static_cast<int> (length * sampleRate));
+        const auto rendered = render (preset, in);
+        const auto out = measure (rendered, saw, input.steady);
         const double gain = out.rmsDb - qmtest::decibels (qmtest::rms (in));
 
-        EXPECT_GE (gain, -12.0);
+        // A lone tone between a formant filter's or a comb's resonances is
+        // meant to fade; boosting it is still a fault.
+        if (! sine)
+            EXPECT_GE (gain, -12.0);
         EXPECT_LE (gain, 1.0);
-        EXPECT_LT (out.peakDb, -1.0);
+        EXPECT_LE (out.peakDb, -1.0);
         if (saw)
             EXPECT_LE (out.highDb, -60.0);
 
@@ -312,12 +564,19 @@ TEST_P (FactoryPresetSound, LevelsPeaksSmoothnessAndMovement)
         if (saw)
             table << "  >20k " << std::setw (6) << out.highDb << " dB";
 
+        if (sine)
+        {
+            // the first half second, while the curves' smoothing glides from
+            // the load to where the song stands, is left out
+            const double click = harshestClickDb (samplesFrom (rendered, static_cast<int> (0.5 * sampleRate)));
+            EXPECT_LE (click, oneDecibelStepClickDb()) << "a 1 dB step clicks at " << oneDecibelStepClickDb() << " dB";
+            table << "  click " << std::setw (6) << click << " dB (1 dB step " << oneDecibelStepClickDb() << ")";
+        }
+
         if (input.steady)
         {
             // four seconds of the same input: nothing in it moves by itself
-            const juce::AudioBuffer<float> firstSeconds (const_cast<float* const*> (in.getArrayOfReadPointers()), 2,
-                                                         static_cast<int> (4.0 * sampleRate));
-            const auto unmoved = measure (render (still, firstSeconds), false, true);
+            const auto unmoved = measure (render (still, firstSamples (in, static_cast<int> (4.0 * sampleRate))), false, true);
             // The noise's own flicker and the modulation's movement add up
             // like independent deviations, so the modulation's share is what
             // remains in quadrature. Six decibels, on average over every
@@ -331,20 +590,41 @@ TEST_P (FactoryPresetSound, LevelsPeaksSmoothnessAndMovement)
         }
         table << "\n";
     }
+
+    if (preset["non_audio"]["string"]["preset_category"] == "Sync to Track")
+    {
+        // The movement differs clearly between the tempi at the same times,
+        // and following the tempo, the trajectories match at least twice as
+        // closely with the time scaled.
+        const auto fit = tempoFit (preset);
+        EXPECT_GE (fit.unfollowed, 1.0) << "the tempo moves nothing";
+        EXPECT_LE (fit.followed, 0.5 * fit.unfollowed)
+            << "with the tempo " << fit.followed << " dB apart, without " << fit.unfollowed << " dB";
+        table << "  tempo 90/140 bpm over " << std::setprecision (2) << fit.seconds << " s: "
+              << fit.followed << " dB apart with the tempo, " << fit.unfollowed << " dB without\n";
+    }
     std::cout << table.str();
 }
 
-// The measuring instrument itself: the inputs have the figures stated
-// above, and a gate switched without smoothing shows up above 20 kHz.
-TEST (FactoryPresetSoundInputs, HaveTheirFiguresAndClicksShowAbove20kHz)
+// The measuring instruments themselves: the inputs have the figures stated
+// above, a gate switched without smoothing shows up above 20 kHz, and the
+// click measure finds nothing in the sine, the 1 dB step in it, and a 6 dB
+// step harsher still.
+TEST (FactoryPresetSoundInputs, HaveTheirFiguresAndClicksShow)
 {
     const int n = static_cast<int> (4.0 * sampleRate);
     auto saw = sawChord (n);
-    EXPECT_NEAR (qmtest::decibels (qmtest::rms (saw)), -12.0, 0.01);
-    EXPECT_NEAR (qmtest::decibels (qmtest::peak (saw)), -2.8, 0.1);
+    for (auto* make : { &sawChord, &drumLoop, &speech, &bassLine, &sine220 })
+        EXPECT_NEAR (qmtest::decibels (qmtest::peak (make (n))), -6.0, 0.01);
+    EXPECT_NEAR (qmtest::decibels (qmtest::rms (saw)), -15.2, 0.1);
     EXPECT_LT (sm::energyAboveDb (saw, sampleRate, 20000.0), -100.0);
     EXPECT_NEAR (qmtest::decibels (qmtest::rms (whiteNoise (n))), -12.0, 0.05);
-    EXPECT_NEAR (qmtest::decibels (qmtest::peak (drumLoop (n))), -3.0, 0.01);
+    // the voice's gaps: a fifth of its time or more is silent
+    const auto voice = speech (n);
+    int silent = 0;
+    for (int i = 0; i < n; ++i)
+        silent += std::abs (voice.getSample (0, i)) < 1.0e-4f ? 1 : 0;
+    EXPECT_GT (silent, n / 5);
 
     // eighth-note gates, 12 dB deep, switched on one sample
     for (int i = 0; i < n; ++i)
@@ -352,6 +632,13 @@ TEST (FactoryPresetSoundInputs, HaveTheirFiguresAndClicksShowAbove20kHz)
             for (int ch = 0; ch < 2; ++ch)
                 saw.setSample (ch, i, saw.getSample (ch, i) * 0.25f);
     EXPECT_GT (sm::energyAboveDb (saw, sampleRate, 20000.0), -60.0);
+
+    const double clean = harshestClickDb (sine220 (n));
+    auto stepped = sine220 (n);
+    stepped.applyGain (n / 2 + 54, n / 2 - 54, 0.5f);  // at a crest (i = 54.5 + k * 218.18)
+    EXPECT_LT (clean, -90.0);
+    EXPECT_GT (oneDecibelStepClickDb(), clean + 30.0);
+    EXPECT_GT (harshestClickDb (stepped), oneDecibelStepClickDb() + 10.0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Factory, FactoryPresetSound, ::testing::ValuesIn (presetNames()),

@@ -1,5 +1,9 @@
+#include "engine/BrushMode.h"
+#include "engine/ModulationCodes.h"
+#include "engine/ParameterIds.h"
 #include "engine/QuillmarrowAudioProcessor.h"
 #include "storage/FactoryPresets.h"
+#include "ui/controls/SettingChoices.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -160,6 +164,73 @@ TEST (FactoryPresets, ListHoldsTheTwentySevenInOrderWithTheirMetadata)
         byMaker += author == "TheBrasslodge" ? 1 : 0;
     }
     EXPECT_EQ (byMaker, 10);
+}
+
+// Every setting a factory preset stores is one the editor can show: each code
+// is an item of the choice that sets it (a choice holding a code without an
+// item shows its arrows around an empty text), each brush has its button and
+// each assignment's source and destination have names in the menus.
+TEST (FactoryPresets, StoreOnlyCodesTheEditorCanShow)
+{
+    const auto documents = loadFactoryDocuments();
+    ASSERT_FALSE (documents.empty());
+
+    for (const auto& doc : documents)
+    {
+        SCOPED_TRACE (doc["non_audio"]["string"]["preset_name"].dump());
+        const auto& misc = doc["non_audio"]["misc"];
+        const auto& filter = doc["non_audio"]["filter"];
+
+        // a stored code, which must be a whole number; -1 when it is missing
+        const auto code = [] (const nlohmann::json& section, const std::string& key)
+        {
+            if (! section.contains (key) || ! section[key].is_number())
+                return -1;
+            const double value = section[key].get<double>();
+            return value == std::floor (value) ? static_cast<int> (value) : -1;
+        };
+
+        for (const char* key : { "fil1_type", "fil2_type" })
+            EXPECT_NE (brlg::filterTypeText (code (filter, key)), nullptr) << key << " " << filter[key];
+        EXPECT_NE (brlg::choiceText (brlg::routingItems, code (misc, "routing")), nullptr) << misc["routing"];
+        EXPECT_GE (code (misc, "mseg_selected"), 1);
+        EXPECT_LE (code (misc, "mseg_selected"), 4);
+
+        for (int n = 1; n <= 4; ++n)
+        {
+            const auto key = [n] (const char* suffix) { return brlg::ids::curve (n, suffix).toStdString(); };
+            EXPECT_NE (brlg::choiceText (brlg::timeModeItems, code (misc, key ("_timemode"))), nullptr)
+                << key ("_timemode") << " " << misc[key ("_timemode")];
+            EXPECT_NE (brlg::choiceText (brlg::runModeItems, code (misc, key ("_run"))), nullptr)
+                << key ("_run") << " " << misc[key ("_run")];
+            EXPECT_NE (brlg::choiceText (brlg::polarityItems, code (misc, key ("_bi"))), nullptr)
+                << key ("_bi") << " " << misc[key ("_bi")];
+            EXPECT_TRUE (brlg::BrushMode::isValid (code (misc, key ("_brush")))) << key ("_brush") << " " << misc[key ("_brush")];
+        }
+
+        for (const auto& m : doc["modulation"])
+        {
+            const int source = code (m, "src"), destination = code (m, "dst");
+            EXPECT_NE (source, brlg::ModSource::none);
+            EXPECT_NE (destination, brlg::ModDest::none);
+            EXPECT_EQ (brlg::getModSourceName (source).rfind ("Unknown", 0), std::string::npos) << m;
+            EXPECT_EQ (brlg::getModDestName (destination).rfind ("Unknown", 0), std::string::npos) << m;
+        }
+    }
+}
+
+// The plug-in carries the presets as they stand in resources/presets, where
+// the generator writes them and the sound test reads them.
+TEST (FactoryPresets, EmbeddedCopiesAreTheSourceFiles)
+{
+    const auto documents = loadFactoryDocuments();
+    for (size_t i = 0; i < documents.size(); ++i)
+    {
+        SCOPED_TRACE (expectedPresets[i].name);
+        const auto file = juce::File (QM_FACTORY_PRESETS).getChildFile (juce::String (expectedPresets[i].name) + ".json");
+        ASSERT_TRUE (file.existsAsFile());
+        EXPECT_EQ (documents[i], nlohmann::json::parse (file.loadFileAsString().toStdString()));
+    }
 }
 
 TEST (FactoryPresets, NamesAreLookedUpWithSpacesAsUnderscores)

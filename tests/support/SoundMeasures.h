@@ -130,6 +130,52 @@ inline double energyAboveDb (const juce::AudioBuffer<float>& b, double sampleRat
     return total > 0.0 ? 10.0 * std::log10 (std::max (above / total, 1.0e-30)) : -300.0;
 }
 
+// The harshest click in a rendering of a low, pure tone: over windows of 256
+// samples (5.3 ms at 48 kHz, short enough to catch one edge of a gate alone)
+// every 64 samples, the energy above `hz` relative to the window's whole
+// energy, in dB, at its largest. A tone far below `hz` puts nothing there
+// (the Blackman-Harris window keeps its leakage some 90 dB down), so what is
+// there came from a sudden change. Windows more than 40 dB below
+// `referenceRms` are left out: a step in a level that low goes unheard.
+inline double harshestClickDb (const juce::AudioBuffer<float>& b, double sampleRate, double hz, double referenceRms)
+{
+    constexpr int size = 256, hop = 64;
+    std::vector<double> window (size);
+    for (int i = 0; i < size; ++i)
+    {
+        const double t = 2.0 * juce::MathConstants<double>::pi * i / size;
+        window[(size_t) i] = 0.35875 - 0.48829 * std::cos (t) + 0.14128 * std::cos (2 * t) - 0.01168 * std::cos (3 * t);
+    }
+    // a frame at RMS level r holds r^2 times this much windowed energy
+    double windowPower = 0.0;
+    for (const double w : window)
+        windowPower += w * w;
+    const double quietest = referenceRms * referenceRms * 1.0e-4 * windowPower;
+    const int first = static_cast<int> (std::ceil (hz * size / sampleRate));
+
+    PowerSpectrum spectrum (size);
+    std::vector<double> power;
+    double harshest = 0.0;
+    for (int ch = 0; ch < b.getNumChannels(); ++ch)
+        for (int start = 0; start + size <= b.getNumSamples(); start += hop)
+        {
+            spectrum.compute (b.getReadPointer (ch, start), window, power);
+            double total = 0.0, above = 0.0;
+            for (size_t k = 0; k < power.size(); ++k)
+            {
+                total += power[k];
+                if (static_cast<int> (k) >= first)
+                    above += power[k];
+            }
+            // Parseval: the windowed frame's energy is about twice the
+            // half spectrum's power, over the size
+            if (2.0 * total / size < quietest)
+                continue;
+            harshest = std::max (harshest, above / total);
+        }
+    return 10.0 * std::log10 (std::max (harshest, 1.0e-30));
+}
+
 // Level (dB RMS) and brightness (spectral centroid, in octaves above 1 kHz,
 // counted from 20 Hz to 20 kHz) of one channel in consecutive windows.
 struct Track

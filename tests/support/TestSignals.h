@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace qmtest
@@ -94,6 +95,112 @@ inline juce::AudioBuffer<float> bandLimitedSaw (double hz, double sampleRate, in
     juce::AudioBuffer<float> b (numChannels, numSamples);
     b.clear();
     addBandLimitedSaw (b, hz, sampleRate, level);
+    return b;
+}
+
+// A bass line of band-limited saws: one note per step of stepSeconds, its
+// frequency from notesHz in turn, each rising over 3 ms, sinking 3 dB while
+// held and fading out over 10 ms at 85 % of its step, so the line neither
+// clicks nor runs its notes together. Every channel the same; peak `level`.
+inline juce::AudioBuffer<float> sawBassLine (const std::vector<double>& notesHz, double stepSeconds, double sampleRate,
+                                             int numSamples, float level, int numChannels = 2)
+{
+    juce::AudioBuffer<float> b (numChannels, numSamples);
+    b.clear();
+    const int step = (int) std::lround (stepSeconds * sampleRate);
+    const int held = (int) std::lround (0.85 * step);
+    const double attack = 0.003 * sampleRate, release = 0.010 * sampleRate;
+    juce::AudioBuffer<float> note (1, held);
+    for (int start = 0, k = 0; start < numSamples && ! notesHz.empty(); start += step, ++k)
+    {
+        note.clear();
+        addBandLimitedSaw (note, notesHz[(size_t) k % notesHz.size()], sampleRate);
+        const int n = std::min (held, numSamples - start);
+        for (int i = 0; i < n; ++i)
+        {
+            const double sink = std::pow (10.0, -3.0 / 20.0 * i / held);
+            const double fadeIn = std::min (1.0, i / attack);
+            const double fadeOut = std::min (1.0, (held - i) / release);
+            const auto v = (float) (note.getSample (0, i) * sink * fadeIn * fadeOut);
+            for (int ch = 0; ch < numChannels; ++ch)
+                b.setSample (ch, start + i, v);
+        }
+    }
+    const float top = b.getMagnitude (0, 0, numSamples);
+    if (top > 0.0f)
+        b.applyGain (level / top);
+    return b;
+}
+
+// Speech-like sound: syllables of a buzzing voice, a pulse train at a gently
+// falling pitch through three vowel formants (two-pole resonators at the
+// formant frequencies of a, i, o, e and u), each syllable faded in and out
+// and followed by a gap of silence; the phrase lasts 1.5 s and repeats. Every
+// channel the same; peak `level`.
+inline juce::AudioBuffer<float> speechLike (double sampleRate, int numSamples, float level, int numChannels = 2)
+{
+    struct Syllable { double formants[3], seconds, gapSeconds, fromHz, toHz; };
+    static const Syllable phrase[] = { { { 730, 1090, 2440 }, 0.18, 0.06, 130, 115 },
+                                       { { 270, 2290, 3010 }, 0.12, 0.04, 140, 135 },
+                                       { { 570, 840, 2410 }, 0.25, 0.15, 120, 100 },
+                                       { { 530, 1840, 2480 }, 0.15, 0.05, 125, 120 },
+                                       { { 300, 870, 2240 }, 0.20, 0.30, 110, 95 } };
+    const double bandwidths[3] = { 90.0, 110.0, 170.0 }, gains[3] = { 1.0, 0.6, 0.35 };
+
+    juce::AudioBuffer<float> b (numChannels, numSamples);
+    b.clear();
+    double y1[3] = {}, y2[3] = {};
+    int i = 0;
+    for (size_t k = 0; i < numSamples; ++k)
+    {
+        const auto& s = phrase[k % std::size (phrase)];
+        const int length = (int) std::lround (s.seconds * sampleRate);
+        const int fade = (int) std::lround (0.02 * sampleRate);
+        double a1[3], a2[3], b0[3];
+        for (int f = 0; f < 3; ++f)
+        {
+            const double r = std::exp (-juce::MathConstants<double>::pi * bandwidths[f] / sampleRate);
+            a1[f] = 2.0 * r * std::cos (juce::MathConstants<double>::twoPi * s.formants[f] / sampleRate);
+            a2[f] = -r * r;
+            b0[f] = gains[f] * (1.0 - r);
+        }
+        double phase = 1.0;  // a pulse on the syllable's first sample
+        for (int j = 0; j < length && i < numSamples; ++j, ++i)
+        {
+            const double hz = s.fromHz + (s.toHz - s.fromHz) * j / length;
+            const double pulse = phase >= 1.0 ? 1.0 : 0.0;
+            phase = (phase >= 1.0 ? phase - 1.0 : phase) + hz / sampleRate;
+            const double envelope = std::min (1.0, std::min ((double) j / fade, (double) (length - j) / fade));
+            double v = 0.0;
+            for (int f = 0; f < 3; ++f)
+            {
+                const double y = b0[f] * pulse * envelope + a1[f] * y1[f] + a2[f] * y2[f];
+                y2[f] = y1[f];
+                y1[f] = y;
+                v += y;
+            }
+            for (int ch = 0; ch < numChannels; ++ch)
+                b.setSample (ch, i, (float) v);
+        }
+        // the resonators ring out into the gap
+        const int gap = (int) std::lround (s.gapSeconds * sampleRate);
+        for (int j = 0; j < gap && i < numSamples; ++j, ++i)
+        {
+            double v = 0.0;
+            for (int f = 0; f < 3; ++f)
+            {
+                const double y = a1[f] * y1[f] + a2[f] * y2[f];
+                y2[f] = y1[f];
+                y1[f] = y;
+                v += y;
+            }
+            for (int ch = 0; ch < numChannels; ++ch)
+                b.setSample (ch, i, (float) v);
+        }
+    }
+    const float top = b.getMagnitude (0, 0, numSamples);
+    if (top > 0.0f)
+        b.applyGain (level / top);
     return b;
 }
 

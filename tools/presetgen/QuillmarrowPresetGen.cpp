@@ -213,7 +213,8 @@ const char* const ines = "Ines Varga";
 const char* const tomas = "Tomas Hult";
 const char* const kaori = "Kaori Brandt";
 
-// beat indices (quarter notes per cycle): 1:64 2:32 3:16 5:8 7:4 9:2 11:1 13:1/2 15:1/4
+// beat indices (quarter notes per cycle): 1:64 2:32 3:16 5:8 7:4 9:2 11:1 12:3/4 (a dotted eighth) 13:1/2 15:1/4;
+// every curve here runs in the BEAT time mode, whose lengths the side bar shows
 // cutoff modulation: 128 semitones per unit (0.09375 = one octave)
 // volume modulation: 70 dB per unit; pan modulation: 2 per unit
 std::vector<Preset> makePresets()
@@ -221,7 +222,6 @@ std::vector<Preset> makePresets()
     namespace src = ModSource;
     namespace dst = ModDest;
     namespace ft = FilterType;
-    const int hz = TimeMode::hertz, dotted = TimeMode::beatTwoThirds;
     const int bipolar = Polarity::bipolar;
     const int squareBrush = BrushMode::square, pulseBrush = BrushMode::pulse, sawBrush = BrushMode::sawTooth;
 
@@ -230,13 +230,13 @@ std::vector<Preset> makePresets()
     // Snare-like triplet figures across the bar, plucking a resonant low pass
     // and the level; a four-bar wave sways the image.
     presets.push_back ({ "Bolero", "", maker, "2022-08-03 10:12",
-        { { "fil1_freq", 2500.0 }, { "fil1_res", 0.55 }, { "fil1_vol", -1.25 }, { "fil1_drive", 0.3 } },
+        { { "fil1_freq", 2500.0 }, { "fil1_res", 0.55 }, { "fil1_vol", -2.25 }, { "fil1_drive", 0.3 } },
         RoutingMode::serial, ft::lowPass24, ft::highPass24,
         { { 1, plucks ({ 1.0f, 0, 0, 0.55f, 0.6f, 0.65f, 0.9f, 0, 0, 0.55f, 0.6f, 0.65f,
                          0.9f, 0, 0, 0.6f, 0, 0, 0.9f, 0, 0, 0.55f, 0.6f, 0.7f }, -0.45f),
             { { "_beat", 7 }, { "_grid_x", 24 }, { "_smooth", 3 } }, {} },
           { 2, wave(), { { "_beat", 3 }, { "_smooth", 20 } }, { { "_bi", bipolar } } } },
-        { { src::curve1, dst::filter1Freq, 0.3f }, { src::curve1, dst::filter1Vol, 0.12f },
+        { { src::curve1, dst::filter1Freq, 0.3f }, { src::curve1, dst::filter1Vol, 0.1f },
           { src::curve2, dst::filter1Pan, 0.15f } } });
 
     // Sample-and-hold bleeps: a resonant low pass jumps between random steps
@@ -259,7 +259,7 @@ std::vector<Preset> makePresets()
     presets.push_back ({ "Dotted Madness", "dotted 8 note vibe with big filter modulation", maker, "2022-08-04 11:25",
         { { "fil1_freq", 550.0 }, { "fil1_res", 0.45 }, { "fil1_drive", 0.35 }, { "fil1_vol", 1.0 } },
         RoutingMode::serial, ft::lowPass24, ft::highPass24,
-        { { 1, ramp (1.0f, 0.0f, -0.45f), { { "_beat", 13 }, { "_smooth", 2 } }, { { "_timemode", dotted } } },
+        { { 1, ramp (1.0f, 0.0f, -0.45f), { { "_beat", 12 }, { "_smooth", 2 } }, {} },
           { 2, swell(), { { "_beat", 5 }, { "_smooth", 30 } }, {} } },
         { { src::curve1, dst::filter1Freq, 0.45f }, { src::curve2, dst::filter1Res, 0.2f },
           { src::stereo, dst::filter1Freq, 0.03f } } });
@@ -416,11 +416,11 @@ std::vector<Preset> makePresets()
 
     // A negative comb that barely feeds back, mixed with a fifth of the dry
     // signal, cuts a phaser's notches; a slow triangle sweeps them over three
-    // octaves, a quarter cycle apart left and right.
+    // octaves once every two bars, a quarter cycle apart left and right.
     presets.push_back ({ "Phaser", "", maker, "2022-08-15 08:58",
-        { { "fil1_freq", 300.0 }, { "fil1_res", 0.1 }, { "fil1_vol", -3.5 }, { "dry_wet", 0.8 }, { "mseg1_rate", 0.2 } },
+        { { "fil1_freq", 300.0 }, { "fil1_res", 0.1 }, { "fil1_vol", -3.5 }, { "dry_wet", 0.8 } },
         RoutingMode::serial, ft::combMinus, ft::highPass24,
-        { { 1, triangle().stereo (0.0f, 0.25f), { { "_smooth", 30 } }, { { "_timemode", hz } } } },
+        { { 1, triangle().stereo (0.0f, 0.25f), { { "_beat", 5 }, { "_smooth", 30 } }, {} } },
         { { src::curve1, dst::filter1Freq, 0.3f } } });
 
     // An eighth-note pluck whose depth and resonance breathe over two bars.
@@ -465,8 +465,8 @@ std::vector<Preset> makePresets()
     // Random vowel steps in sixteenths through the formant filter, a
     // buzzing comb behind it and a choppy level.
     presets.push_back ({ "Robotocize", "", ines, "2022-08-31 09:17",
-        { { "fil1_formant", 0.0 }, { "fil1_drive", 0.3 }, { "fil2_freq", 160.0 }, { "fil2_res", 0.45 },
-          { "fil2_vol", 2.6 }, { "mseg1_rand", 1.0 } },
+        { { "fil1_formant", 0.0 }, { "fil1_drive", 0.3 }, { "fil2_freq", 160.0 }, { "fil2_res", 0.3 },
+          { "fil2_vol", 2.9 }, { "mseg1_rand", 1.0 } },
         RoutingMode::serial, ft::formant, ft::combPlus,
         { { 1, steps ({ 0.0f, 0.8f, 0.4f, 1.0f, 0.2f, 0.6f, 0.8f, 0.0f }),
             { { "_beat", 9 }, { "_grid_x", 8 }, { "_grid_y", 5 }, { "_smooth", 5 } }, { { "_brush", squareBrush } } },
@@ -478,10 +478,11 @@ std::vector<Preset> makePresets()
     presets.push_back ({ "SequenceInterruptor", "", tomas, "2022-09-01 22:09",
         { { "fil1_freq", 12000.0 }, { "fil1_res", 0.25 }, { "fil1_vol", -0.65 } },
         RoutingMode::serial, ft::lowPass24, ft::highPass24,
-        { { 1, cuts ("xxxxxxxxxxxxxxxxxxxxxxxx.x.xx..x", 1.0f), { { "_beat", 5 }, { "_grid_x", 32 }, { "_smooth", 2 } }, {} },
+        { { 1, cuts ("xxxxxxxxxxxxxxxxxxxxxxxx.x.xx..x", 1.0f), { { "_beat", 5 }, { "_grid_x", 32 }, { "_smooth", 9 } }, {} },
           { 2, cuts ("xxxxxxxxxxxxxxxxxxxxxxxxx.x.xx..", 1.0f), { { "_beat", 5 }, { "_grid_x", 32 }, { "_smooth", 6 } }, {} },
-          { 3, steps ({ 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.1f, 0.9f }), { { "_beat", 5 } }, { { "_bi", bipolar } } } },
-        { { src::curve1, dst::filter1Vol, -0.6f }, { src::curve2, dst::filter1Freq, -0.3f },
+          { 3, steps ({ 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.1f, 0.9f }), { { "_beat", 5 }, { "_smooth", 10 } },
+            { { "_bi", bipolar } } } },
+        { { src::curve1, dst::filter1Vol, -0.4f }, { src::curve2, dst::filter1Freq, -0.3f },
           { src::curve3, dst::filter1Pan, 0.3f } } });
 
     // Serrated: saw teeth in sixteenths rake a driven, resonant low pass; a
@@ -499,7 +500,7 @@ std::vector<Preset> makePresets()
     // Straight sixteenths with accents on a driven filter and the level, and
     // a bar-long pan sway.
     presets.push_back ({ "Sixteenth Groove", "", maker, "2022-08-26 10:20",
-        { { "fil1_freq", 2000.0 }, { "fil1_res", 0.5 }, { "fil1_drive", 0.35 }, { "fil1_vol", -5.4 } },
+        { { "fil1_freq", 2000.0 }, { "fil1_res", 0.5 }, { "fil1_drive", 0.35 }, { "fil1_vol", -5.8 } },
         RoutingMode::serial, ft::lowPass24, ft::highPass24,
         { { 1, plucks ({ 1.0f, 0.3f, 0.6f, 0.3f }, -0.45f), { { "_beat", 11 } }, {} },
           { 2, gate ("xoxo", 0.8f), { { "_beat", 11 }, { "_smooth", 4 } }, {} },
@@ -523,11 +524,13 @@ std::vector<Preset> makePresets()
         { { "fil1_freq", 130.0 }, { "fil1_res", 0.65 }, { "fil1_vol", -13.3 }, { "fil2_freq", 190.0 },
           { "fil2_res", 0.65 }, { "fil2_vol", -13.3 } },
         RoutingMode::parallel, ft::combPlus, ft::combMinus,
-        { { 1, triangle(), { { "_beat", 3 }, { "_smooth", 20 } }, {} },
+        // (the wave started three quarters in: from its bottom, as walls
+        // that start apart)
+        { { 1, wave().stereo (0.75f, 0.75f), { { "_beat", 3 }, { "_smooth", 20 } }, {} },
           { 2, wave().stereo (0.0f, 0.5f), { { "_beat", 7 }, { "_smooth", 20 } }, { { "_bi", bipolar } } } },
         { { src::curve1, dst::filter1Freq, 0.15f }, { src::curve1, dst::filter2Freq, -0.15f },
-          { src::curve2, dst::filter1Pan, 0.4f }, { src::curve2, dst::filter2Pan, -0.4f },
-          { src::curve1, dst::filter1Res, 0.2f }, { src::curve1, dst::filter2Res, 0.2f } } });
+          { src::curve2, dst::filter1Pan, 0.45f }, { src::curve2, dst::filter2Pan, -0.45f },
+          { src::curve1, dst::filter1Res, 0.1f }, { src::curve1, dst::filter2Res, 0.1f } } });
 
     // A voice in a small room: the formant filter walks a smoothed vowel
     // sequence over two bars into a soft comb that lends the room its ring.
