@@ -18,9 +18,11 @@ protected:
     void SetUp() override
     {
         const auto opener = standIn.getFile().getChildFile ("xdg-open");
+        // plain line ends: "#!/bin/sh\r" names no interpreter
         ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record().getFullPathName()
                                              + ".part' && mv '" + record().getFullPathName() + ".part' '"
-                                             + record().getFullPathName() + "'\n"));
+                                             + record().getFullPathName() + "'\n",
+                                             false, false, "\n"));
         ASSERT_TRUE (opener.setExecutePermission (true));
         if (const char* path = std::getenv ("PATH"))
             previousPath = path;
