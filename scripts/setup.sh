@@ -13,6 +13,8 @@ PKGS=(
   libflac-dev libvorbis-dev
   xvfb xauth imagemagick mesa-utils libgl1-mesa-dri
   fonts-roboto-unhinted fonts-dejavu-core
+  # the user's manual: its remaking (groff, img2pdf) and the tests' check of it (pdfinfo)
+  groff poppler-utils img2pdf
   # the test command's fuzzing run: clang with its libFuzzer and ASan runtimes
   clang-14 libclang-rt-14-dev
 )

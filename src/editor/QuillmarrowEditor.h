@@ -84,6 +84,9 @@ public:
     void showMainMenu();
     juce::PopupMenu buildMainMenu();
     void handleMainMenuResult (int id);
+    // "Show Manual": writes the embedded manual into the plug-in's folder
+    // when it is missing there, then opens it with the desktop's opener
+    void openManual();
     // one about window at a time: a second opening replaces the first
     void openAboutWindow();
     // the about window's close action; it goes once its callback has returned

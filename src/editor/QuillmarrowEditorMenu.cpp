@@ -6,6 +6,7 @@
 #include "storage/Dialogs.h"
 #include "storage/MainConfig.h"
 #include "storage/Resources.h"
+#include "storage/UserManual.h"
 
 // The main menu and the about box of the editor.
 
@@ -97,8 +98,7 @@ void QuillmarrowEditor::handleMainMenuResult (int id)
             break;
         }
         case MainMenuId::showManual:
-            // without a manual there is nothing to show, and nothing is said
-            DesktopOpener::openFile (AppDataFolder::getManualFile());
+            openManual();
             break;
         case MainMenuId::showTutorial:
             guidedTour.reset();
@@ -111,6 +111,21 @@ void QuillmarrowEditor::handleMainMenuResult (int id)
         default:
             break;
     }
+}
+
+void QuillmarrowEditor::openManual()
+{
+    // The manual ships inside the plug-in and is put into the plug-in's
+    // folder the first time it is asked for; a copy already there is the
+    // user's and is opened as it is. When it cannot be written the user is
+    // told where, and no opener is started on a file that is not there.
+    const auto manual = AppDataFolder::getManualFile();
+    if (! UserManual::installIfMissing (manual))
+    {
+        Dialogs::getInstance().showWarning (UserManual::notWrittenTitle, UserManual::makeNotWrittenMessage (manual), "Ok");
+        return;
+    }
+    DesktopOpener::openFile (manual);
 }
 
 void QuillmarrowEditor::openAboutWindow()

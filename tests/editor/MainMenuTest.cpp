@@ -5,6 +5,7 @@
 #include "engine/EngineCodes.h"
 #include "engine/ParameterIds.h"
 #include "storage/AppDataFolder.h"
+#include "storage/UserManual.h"
 #include "ui/theme/ColorThemeManager.h"
 
 using namespace brlg;
@@ -112,24 +113,65 @@ TEST_F (MainMenuTest, InitPresetLoadsTheInitPatch)
     EXPECT_EQ (e().getTopBar().getPresetName(), "INIT PATCH");
 }
 
-// Show Manual hands the manual in the application-data folder to the
-// desktop's opener; without a manual nothing happens and nothing is said.
-TEST_F (MainMenuTest, ShowManualOpensTheManualOnlyWhenItIsThere)
+// Show Manual puts the manual that ships inside the plug-in into its folder
+// when it is missing there and hands it to the desktop's opener; a file of
+// that name already there is the user's, kept as it is and opened.
+TEST_F (MainMenuTest, ShowManualWritesTheShippedManualOnceAndOpensIt)
 {
     open();
+    const auto manual = AppDataFolder::getManualFile();
+    int size = 0;
+    const char* embedded = UserManual::getEmbedded (size);
+    ASSERT_NE (embedded, nullptr);
     {
+        ASSERT_FALSE (manual.exists());
         OpenerStandIn opener;
         choose (QuillmarrowEditor::showManual);
-        EXPECT_FALSE (opener.record().existsAsFile());
+        EXPECT_EQ (opener.arguments(), juce::StringArray (manual.getFullPathName()));
+        juce::MemoryBlock written;
+        ASSERT_TRUE (manual.loadFileAsData (written));
+        EXPECT_EQ (written, juce::MemoryBlock (embedded, (size_t) size));
         EXPECT_EQ (dialogs.count(), 0u);
     }
 
-    const auto manual = AppDataFolder::getManualFile();
-    ASSERT_TRUE (manual.replaceWithText ("%PDF-1.4"));
+    ASSERT_TRUE (manual.replaceWithText ("%PDF-1.4 my own annotated copy"));
     OpenerStandIn opener;
     choose (QuillmarrowEditor::showManual);
     EXPECT_EQ (opener.arguments(), juce::StringArray (manual.getFullPathName()));
+    EXPECT_EQ (manual.loadFileAsString(), "%PDF-1.4 my own annotated copy");
     EXPECT_EQ (dialogs.count(), 0u);
+}
+
+// A manual that cannot be written (here the plug-in's folder cannot exist,
+// since its path runs through a regular file: that stops root too) leaves
+// nothing behind, starts no opener, and a warning says where it was to go.
+TEST_F (MainMenuTest, ShowManualSaysWhereTheManualCouldNotBeWritten)
+{
+    open();
+    const auto blocker = AppDataFolder::getBase().getChildFile ("blocker");
+    ASSERT_TRUE (blocker.replaceWithText ("not a folder"));
+    const auto base = AppDataFolder::getBaseOverride();
+    AppDataFolder::setBaseOverride (blocker.getChildFile ("base"));
+    const auto manual = AppDataFolder::getManualFile();
+
+    OpenerStandIn opener;
+    choose (QuillmarrowEditor::showManual);
+    AppDataFolder::setBaseOverride (base);
+
+    const auto boxes = dialogs.snapshot();
+    ASSERT_EQ (boxes.size(), 1u);
+    const auto& box = boxes[0];
+    EXPECT_FALSE (box.question);
+    EXPECT_EQ (box.title, "Manual Not Saved!");
+    EXPECT_EQ (box.text, "The manual could not be written to " + blocker.getFullPathName()
+                             + "/base/quill_marrow/QuillmarrowManual.pdf. Check that the folder exists and can be "
+                               "written to, then choose Show Manual again.");
+    EXPECT_EQ (box.yes, "Ok");
+    EXPECT_FALSE (manual.exists());
+    EXPECT_EQ (blocker.loadFileAsString(), "not a folder");
+    // the opener is a process of its own: give one that was wrongly started time to leave its record
+    juce::Thread::sleep (300);
+    EXPECT_FALSE (opener.record().exists());
 }
 
 // Show Tutorial starts the tour again at its first slide, from any state;
