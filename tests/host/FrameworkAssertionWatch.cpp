@@ -14,8 +14,10 @@
 #include <unistd.h>
 #include <utility>
 
-// Present in a sanitizer build: where the sanitizer writes its reports.
+// Present in a sanitizer build: where the sanitizer writes its reports, and
+// what it calls before a report ends the process.
 extern "C" void __sanitizer_set_report_fd (void* fd) __attribute__ ((weak));
+extern "C" void __sanitizer_set_death_callback (void (*callback)()) __attribute__ ((weak));
 
 namespace qmtest
 {
@@ -42,6 +44,9 @@ constexpr const char* assertionMarker = "JUCE Assertion failure in ";
 // a line no program prints; it tells the reader how far the writes have come
 constexpr const char* syncMarker = "\x01qm-stderr-read-up-to-";
 
+class StderrReader;
+StderrReader& reader();
+
 // Reads fd 2 through a pipe on a thread of its own and passes every line on
 // to the stderr the process started with.
 class StderrReader
@@ -63,9 +68,24 @@ public:
         close (fds[1]);
         readEnd = fds[0];
         // A sanitizer's report ends the process at once, before the reader
-        // could pass it on: it goes straight to the real stderr.
+        // could pass it on: it goes straight to the real stderr, through a
+        // descriptor of the sanitizer's own. Its runtime closes the one it
+        // holds whenever it sets its report path again (the undefined-
+        // behaviour runtime does so at its first check in a process), and a
+        // closed number is soon reused, by an X connection for one: this
+        // reader's copies must never go to a descriptor the sanitizer may
+        // have closed. The sanitizer's copy is neither written nor closed here.
         if (__sanitizer_set_report_fd != nullptr)
-            __sanitizer_set_report_fd (reinterpret_cast<void*> ((intptr_t) originalErr));
+        {
+            const int forSanitizer = fcntl (originalErr, F_DUPFD_CLOEXEC, 3);
+            if (forSanitizer >= 0)
+                __sanitizer_set_report_fd (reinterpret_cast<void*> ((intptr_t) forSanitizer));
+        }
+        // After such a reset its reports come through the pipe: what the
+        // reader has not passed on when a report ends the process, it passes
+        // on before the end.
+        if (__sanitizer_set_death_callback != nullptr)
+            __sanitizer_set_death_callback ([] { qmtest::reader().sync (2000); });
         reader = std::thread ([this] { run(); });
         return true;
     }
@@ -78,6 +98,8 @@ public:
         // A child that inherited fd 2 may keep the pipe open, so the reader
         // stops on the flag rather than on the end of the stream.
         dup2 (originalErr, STDERR_FILENO);
+        if (__sanitizer_set_death_callback != nullptr)
+            __sanitizer_set_death_callback (nullptr);
         if (__sanitizer_set_report_fd != nullptr)
             __sanitizer_set_report_fd (reinterpret_cast<void*> ((intptr_t) STDERR_FILENO));
         stopping = true;
@@ -91,7 +113,7 @@ public:
     bool isRunning() const { return reader.joinable(); }
 
     // Waits until the reader has read every byte written before the call.
-    void sync()
+    void sync (int timeoutMs = 10000)
     {
         if (! isRunning())
             return;
@@ -101,7 +123,7 @@ public:
         if (write (STDERR_FILENO, line.data(), line.size()) != (ssize_t) line.size())
             return;
         std::unique_lock<std::mutex> lock (mutex);
-        synced.wait_for (lock, std::chrono::seconds (10), [&] { return syncsRead >= number; });
+        synced.wait_for (lock, std::chrono::milliseconds (timeoutMs), [&] { return syncsRead >= number; });
     }
 
     void setReleasing (bool isReleasing)

@@ -1,8 +1,17 @@
 #include "EditorHostFixture.h"
 #include "FrameworkAssertionWatch.h"
 #include "engine/ModulationCodes.h"
+#include <algorithm>
+#include <fcntl.h>
 #include <functional>
 #include <iostream>
+#include <iterator>
+#include <set>
+#include <unistd.h>
+
+// Present in a sanitizer build: sets where its reports go, closing the file
+// it held.
+extern "C" void __sanitizer_set_report_path (const char* path) __attribute__ ((weak));
 
 using namespace brlg;
 using namespace brlg::host;
@@ -152,6 +161,50 @@ TEST (FrameworkAssertionWatch, ReadsTheAssertionLinesThatTheProcessPrints)
     ASSERT_EQ (lines.size(), 1u);
     EXPECT_EQ (lines[0].text, "JUCE Assertion failure in juce_Example.cpp:12");
     EXPECT_EQ (lines[0].release, 0);
+}
+
+// A sanitizer runtime closes the descriptor it writes its reports to whenever
+// it sets its report path again (the undefined-behaviour runtime does at its
+// first check, often deep into a run). The number is then reused, by an X
+// connection for one: the watch's copies of the process's lines must still go
+// to the real stderr and never into whatever holds that number now.
+TEST (FrameworkAssertionWatch, ASanitizerClosingItsReportFileLeavesTheCopiesWhereTheyBelong)
+{
+    if (__sanitizer_set_report_path == nullptr)
+        GTEST_SKIP() << "a sanitizer build only";
+    ASSERT_TRUE (qmtest::assertionWatch::isWatching());
+
+    const auto openDescriptors = []
+    {
+        std::set<int> fds;
+        for (const auto& entry : juce::File ("/proc/self/fd").findChildFiles (juce::File::findFilesAndDirectories, false))
+            fds.insert (entry.getFileName().getIntValue());
+        return fds;
+    };
+    const auto before = openDescriptors();
+    __sanitizer_set_report_path ("stderr");
+    const auto after = openDescriptors();
+    std::vector<int> closed;
+    std::set_difference (before.begin(), before.end(), after.begin(), after.end(), std::back_inserter (closed));
+    ASSERT_EQ (closed.size(), 1u) << "the sanitizer held a descriptor of its own";
+
+    // a newcomer takes the closed number
+    int newcomer[2];
+    ASSERT_EQ (pipe2 (newcomer, O_CLOEXEC | O_NONBLOCK), 0);
+    ASSERT_EQ (dup2 (newcomer[1], closed[0]), closed[0]);
+
+    qmtest::assertionWatch::take();
+    std::cerr << "JUCE Assertion failure in juce_Example.cpp:34" << std::endl;
+    const auto lines = qmtest::assertionWatch::take();
+    char byte = 0;
+    const auto intoNewcomer = read (newcomer[0], &byte, 1);
+    close (closed[0]);
+    close (newcomer[0]);
+    close (newcomer[1]);
+
+    ASSERT_EQ (lines.size(), 1u);
+    EXPECT_EQ (lines[0].text, "JUCE Assertion failure in juce_Example.cpp:34");
+    EXPECT_EQ (intoNewcomer, -1) << "the watch wrote into a descriptor that is no longer its own";
 }
 
 // One image-cache timer line per release of the last instance is the
