@@ -30,7 +30,14 @@ export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
 
 # halt_on_error turns the first report into a failed test instead of a line
 # in a log nobody reads.
-export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
+# intercept_tls_get_addr=0: the leak checker's record of the threads' dynamic
+# TLS (the blocks of libraries loaded at run time; the plug-in bundle's
+# framework keeps a flag in one) goes stale once the host unloads the bundle,
+# and the checker's own tracer then crashes on it at exit ("Tracer caught
+# signal 11", "DTLS ... at 0x...ea2-0x1...", a fault of the compiler's
+# sanitizer runtime). Without the record those blocks are simply not scanned
+# for pointers, which can only add leak reports, never hide one.
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp:print_suppressions=0"
