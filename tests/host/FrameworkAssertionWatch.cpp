@@ -1,5 +1,6 @@
 #include "FrameworkAssertionWatch.h"
 #include "host/VST3TestHost.h"
+#include "host/WaitScale.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <atomic>
@@ -28,6 +29,8 @@ std::vector<std::string> offendingAssertions (const std::vector<AssertionLine>& 
     int excusedRelease = 0;
     for (const auto& line : lines)
     {
+        if (! brlg::host::timingsHold && line.text.find (parameterTreeFlushedWhileBuilt) != std::string::npos)
+            continue;
         if (line.release != 0 && line.release != excusedRelease && line.text.find (imageCacheTimerAtShutdown) != std::string::npos)
         {
             excusedRelease = line.release;

@@ -31,7 +31,17 @@ struct AssertionLine
 // ours still running at shutdown.
 constexpr const char* imageCacheTimerAtShutdown = "JUCE Assertion failure in juce_Timer.cpp:325";
 
-// The lines that fail a test: all of them but one image-cache timer line per release.
+// Only in a sanitizer build: the framework's parameter tree starts its flush
+// timer in its constructor before it has added its parameters, and the timer
+// runs on the plug-in's message thread. When building the tree takes longer
+// than the timer's first period (100 ms, which only a sanitized build on a
+// busy machine takes) the flush meets parameters not yet attached to a tree,
+// and ValueTree::setProperty asserts once for each. In an ordinary build the
+// line fails the tests as any other.
+constexpr const char* parameterTreeFlushedWhileBuilt = "JUCE Assertion failure in juce_ValueTree.cpp:770";
+
+// The lines that fail a test: all of them but one image-cache timer line per
+// release (and, in a sanitizer build, the parameter tree's flush while built).
 std::vector<std::string> offendingAssertions (const std::vector<AssertionLine>& lines);
 
 // The framework's VST3 wrapper asserts that the host calls it on the host's

@@ -1,5 +1,6 @@
 #include "EditorHostFixture.h"
 #include "FrameworkAssertionWatch.h"
+#include "host/WaitScale.h"
 #include "engine/ModulationCodes.h"
 #include <algorithm>
 #include <fcntl.h>
@@ -233,5 +234,11 @@ TEST (FrameworkAssertionWatch, ExcusesOneImageCacheTimerLinePerRelease)
     };
     for (const auto& c : cases)
         EXPECT_EQ (qmtest::offendingAssertions (c.lines), c.offending) << c.lines.size();
+
+    // the parameter tree's flush while it is built: excused in a sanitizer build only
+    const std::string tree = qmtest::parameterTreeFlushedWhileBuilt;
+    const auto offending = qmtest::offendingAssertions ({ { tree, 0 }, { lookAndFeel, 0 } });
+    const auto expected = brlg::host::timingsHold ? std::vector<std::string> { tree, lookAndFeel } : std::vector<std::string> { lookAndFeel };
+    EXPECT_EQ (offending, expected);
 }
 } // namespace
