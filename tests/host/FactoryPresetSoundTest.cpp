@@ -371,9 +371,20 @@ struct Trajectory
 
     explicit Trajectory (const juce::AudioBuffer<float>& b)
     {
-        std::vector<double> hann (size);
-        for (int i = 0; i < size; ++i)
-            hann[(size_t) i] = 0.5 - 0.5 * std::cos (2.0 * juce::MathConstants<double>::pi * i / size);
+        // the FFT bins within a twelfth of an octave of each band's centre
+        std::array<std::vector<size_t>, bands> binsOfBand;
+        for (int band = 0; band < bands; ++band)
+        {
+            const double centre = 1000.0 * std::pow (2.0, (band - 14) / 6.0);
+            for (size_t k = 1; k <= size / 2; ++k)
+            {
+                const double f = static_cast<double> (k) * sampleRate / size;
+                if (f >= centre * std::pow (2.0, -1.0 / 12.0) && f < centre * std::pow (2.0, 1.0 / 12.0))
+                    binsOfBand[(size_t) band].push_back (k);
+            }
+        }
+
+        const auto window = sm::hann (size);
         sm::PowerSpectrum spectrum (size);
         std::vector<double> power;
         for (int start = 0; start + size <= b.getNumSamples(); start += hop)
@@ -381,17 +392,12 @@ struct Trajectory
             std::array<double, 2 * bands> frame {};
             for (int ch = 0; ch < 2; ++ch)
             {
-                spectrum.compute (b.getReadPointer (ch, start), hann, power);
+                spectrum.compute (b.getReadPointer (ch, start), window, power);
                 for (int band = 0; band < bands; ++band)
                 {
-                    const double centre = 1000.0 * std::pow (2.0, (band - 14) / 6.0);
                     double sum = 0.0;
-                    for (size_t k = 1; k < power.size(); ++k)
-                    {
-                        const double f = static_cast<double> (k) * sampleRate / size;
-                        if (f >= centre * std::pow (2.0, -1.0 / 12.0) && f < centre * std::pow (2.0, 1.0 / 12.0))
-                            sum += power[k];
-                    }
+                    for (const auto k : binsOfBand[(size_t) band])
+                        sum += power[k];
                     frame[(size_t) (ch * bands + band)] = 10.0 * std::log10 (sum + 1.0e-30);
                 }
             }

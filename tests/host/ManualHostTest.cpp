@@ -8,6 +8,13 @@ using namespace brlg::host;
 
 namespace
 {
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return block;
+}
+
 // The built bundle's editor at 200 % in a real X window, with a stand-in for
 // the desktop's opener first on $PATH: a program named xdg-open that writes
 // the arguments it got, one per line, into a record file of its own. The
@@ -35,12 +42,7 @@ protected:
     juce::File manual() const { return home.folder().getChildFile ("QuillmarrowManual.pdf"); }
 
     // the manual as the source tree holds it, which the build embeds
-    static juce::MemoryBlock shippedManual()
-    {
-        juce::MemoryBlock block;
-        juce::File (QM_SOURCE_DIR "/resources/manual/QuillmarrowManual.pdf").loadFileAsData (block);
-        return block;
-    }
+    static juce::MemoryBlock shippedManual() { return bytesOf (juce::File (QM_SOURCE_DIR "/resources/manual/QuillmarrowManual.pdf")); }
 
     // Menu, Show Manual, with real clicks: the main menu holds five items of
     // one height h and three separators of h / 10 inside a 2-pixel border,
@@ -78,12 +80,6 @@ protected:
     juce::String previousPath;
 };
 
-juce::MemoryBlock bytesOf (const juce::File& file)
-{
-    juce::MemoryBlock block;
-    file.loadFileAsData (block);
-    return block;
-}
 } // namespace
 
 // Menu, Show Manual on a first run: the manual that ships in the bundle is

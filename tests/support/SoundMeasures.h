@@ -91,17 +91,33 @@ private:
     std::vector<double> cosines, sines;
 };
 
+// The four-term Blackman-Harris window of `size` samples.
+inline std::vector<double> blackmanHarris (int size)
+{
+    std::vector<double> window (static_cast<size_t> (size));
+    for (int i = 0; i < size; ++i)
+    {
+        const double t = 2.0 * juce::MathConstants<double>::pi * i / size;
+        window[(size_t) i] = 0.35875 - 0.48829 * std::cos (t) + 0.14128 * std::cos (2 * t) - 0.01168 * std::cos (3 * t);
+    }
+    return window;
+}
+
+// The Hann window of `size` samples.
+inline std::vector<double> hann (int size)
+{
+    std::vector<double> window (static_cast<size_t> (size));
+    for (int i = 0; i < size; ++i)
+        window[(size_t) i] = 0.5 - 0.5 * std::cos (2.0 * juce::MathConstants<double>::pi * i / size);
+    return window;
+}
+
 // Power per FFT bin, averaged over half-overlapping frames of all channels
 // (Welch's method). The four-term Blackman-Harris window keeps the leakage
 // of strong low partials some 90 dB down, far below what the tests look for.
 inline std::vector<double> averagePowerSpectrum (const juce::AudioBuffer<float>& b, int fftSize)
 {
-    std::vector<double> window (static_cast<size_t> (fftSize));
-    for (int i = 0; i < fftSize; ++i)
-    {
-        const double t = 2.0 * juce::MathConstants<double>::pi * i / fftSize;
-        window[(size_t) i] = 0.35875 - 0.48829 * std::cos (t) + 0.14128 * std::cos (2 * t) - 0.01168 * std::cos (3 * t);
-    }
+    const auto window = blackmanHarris (fftSize);
 
     PowerSpectrum spectrum (fftSize);
     std::vector<double> sum (static_cast<size_t> (fftSize / 2 + 1), 0.0), frame;
@@ -140,12 +156,7 @@ inline double energyAboveDb (const juce::AudioBuffer<float>& b, double sampleRat
 inline double harshestClickDb (const juce::AudioBuffer<float>& b, double sampleRate, double hz, double referenceRms)
 {
     constexpr int size = 256, hop = 64;
-    std::vector<double> window (size);
-    for (int i = 0; i < size; ++i)
-    {
-        const double t = 2.0 * juce::MathConstants<double>::pi * i / size;
-        window[(size_t) i] = 0.35875 - 0.48829 * std::cos (t) + 0.14128 * std::cos (2 * t) - 0.01168 * std::cos (3 * t);
-    }
+    const auto window = blackmanHarris (size);
     // a frame at RMS level r holds r^2 times this much windowed energy
     double windowPower = 0.0;
     for (const double w : window)
@@ -197,9 +208,7 @@ inline Track track (const juce::AudioBuffer<float>& b, int channel, double sampl
     while (fftSize * 2 <= window)
         fftSize <<= 1;
 
-    std::vector<double> hann (static_cast<size_t> (fftSize));
-    for (int i = 0; i < fftSize; ++i)
-        hann[(size_t) i] = 0.5 - 0.5 * std::cos (2.0 * juce::MathConstants<double>::pi * i / fftSize);
+    const auto hannWindow = hann (fftSize);
 
     Track t;
     PowerSpectrum spectrum (fftSize);
@@ -212,7 +221,7 @@ inline Track track (const juce::AudioBuffer<float>& b, int channel, double sampl
             sum += static_cast<double> (x[i]) * x[i];
         t.levelDb.push_back (levelDb (std::sqrt (sum / window)));
 
-        spectrum.compute (x, hann, power);
+        spectrum.compute (x, hannWindow, power);
         double weighted = 0.0, total = 0.0;
         for (int k = 1; k <= fftSize / 2; ++k)
         {
